@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Shared set-up for scripts/play and scripts/test: installs the Debian packages the build needs (only the
+# missing ones, through sudo when not root) and configures + builds a CMake preset.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+PACKAGES=(
+    build-essential cmake pkg-config
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core libfontconfig-dev
+    libcairo2-dev libbox2d-dev libopenal-dev libpugixml-dev libsqlite3-dev sqlite3
+    libgtest-dev libgmock-dev libbenchmark-dev
+)
+# Used by tests only: an outside check of level files, sound checks, a virtual display.
+TEST_PACKAGES=(tiled sox xvfb xauth)
+
+install_missing() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+    echo "Installing missing packages: ${missing[*]}" >&2
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_preset() {
+    local preset="$1"
+    local dir="$ROOT/build/$preset"
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake --preset "$preset" -S "$ROOT" >/dev/null
+    fi
+    cmake --build "$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,188 @@
+#include "app/app.hpp"
+
+#include "app/presenter.hpp"
+#include "app/report.hpp"
+#include "engine/core/content.hpp"
+#include "engine/core/device.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "game/scenes/scene_list.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace app {
+namespace {
+
+constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+
+std::filesystem::path PrefsFile(const std::filesystem::path& dataDir) {
+    return dataDir / "prefs.db";
+}
+
+int RunPrefs(const Options& o, const std::filesystem::path& dataDir) {
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    if (!store.Open(PrefsFile(dataDir))) {
+        return 1;
+    }
+    switch (o.command) {
+    case Options::Command::PrefsList:
+        for (const auto& [key, value] : store.All()) {
+            std::cout << key << ' ' << value << '\n';
+        }
+        break;
+    case Options::Command::PrefsGet:
+        std::cout << store.GetInt(o.prefsKey) << '\n';
+        break;
+    case Options::Command::PrefsSet:
+        store.SetInt(o.prefsKey, o.prefsValue);
+        break;
+    case Options::Command::PrefsReset:
+        store.DeleteAll();
+        break;
+    case Options::Command::Play:
+        break;
+    }
+    store.Close();
+    return 0;
+}
+
+int RunGame(const Options& o, const std::filesystem::path& executable, const std::filesystem::path& dataDir) {
+    // Everything that can be wrong with the command line is checked before anything is written.
+    engine::InputScript script;
+    if (!o.inputFile.empty()) {
+        std::string error;
+        auto parsed = engine::InputScript::Load(o.inputFile, error);
+        if (!parsed) {
+            std::fprintf(stderr, "seasons-run: %s\n", error.c_str());
+            return 2;
+        }
+        script = std::move(*parsed);
+    }
+    std::filesystem::path contentDir =
+        o.contentDir.empty() ? FindContentDir(executable) : std::filesystem::path(o.contentDir);
+    std::error_code ec;
+    if (contentDir.empty() || !std::filesystem::is_directory(contentDir, ec)) {
+        std::fprintf(stderr, "seasons-run: content folder %s not found\n",
+                     contentDir.empty() ? "(beside the program)" : contentDir.c_str());
+        return 2;
+    }
+    if (!o.scene.empty()) {
+        bool known = false;
+        for (const std::string& name : game::SceneNames()) {
+            known = known || name == o.scene;
+        }
+        if (!known) {
+            std::fprintf(stderr, "seasons-run: unknown scene '%s'\n", o.scene.c_str());
+            return 2;
+        }
+    }
+
+    std::filesystem::create_directories(dataDir, ec);
+    engine::Log::SetFile(dataDir / "log.txt");
+    engine::PreferenceStore::Instance().Open(PrefsFile(dataDir));
+    if (!o.language.empty()) {
+        engine::Device::SetLanguageOverride(o.language);
+    }
+    engine::Content::SetRoots({contentDir, executable.parent_path() / "content"});
+
+    engine::World world;
+    engine::Input& input = world.Get<engine::Input>();
+    input.SetScript(std::move(script));
+    game::RegisterScenes(world);
+
+    std::unique_ptr<Presenter> presenter = CreatePresenter(o, world);
+    if (!presenter) {
+        return 1;
+    }
+    if (!world.LoadFirstScene()) {
+        return 1;
+    }
+    if (!o.scene.empty()) {
+        game::PrepareDirectStart(o.scene);
+        world.LoadScene(o.scene);
+    }
+
+    const std::optional<double> frameTime =
+        o.fixedDt ? o.fixedDt : (o.headless ? std::optional(kHeadlessFrameTime) : std::nullopt);
+    auto last = std::chrono::steady_clock::now();
+    bool screenshotTaken = false;
+    for (;;) {
+        if (!presenter->PumpEvents(world)) {
+            break;
+        }
+        double dt;
+        if (frameTime) {
+            dt = *frameTime;
+        } else {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        world.Step(static_cast<float>(dt));
+        presenter->Present(world);
+
+        const double t = world.time().time + 1e-9;
+        if (!o.screenshotFile.empty() && o.screenshotAt && !screenshotTaken && t >= *o.screenshotAt) {
+            presenter->Screenshot(world, o.screenshotFile);
+            screenshotTaken = true;
+        }
+        if (o.quitAfter && t >= *o.quitAfter) {
+            break;
+        }
+    }
+    if (!o.screenshotFile.empty() && !screenshotTaken) {
+        presenter->Screenshot(world, o.screenshotFile);
+    }
+    if (!o.reportFile.empty()) {
+        WriteReport(world, o.reportFile);
+    }
+    engine::PreferenceStore::Instance().Close();
+    return 0;
+}
+
+} // namespace
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::filesystem::path(xdg) / "seasons-run";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / "seasons-run";
+    }
+    return std::filesystem::current_path() / "seasons-run-data";
+}
+
+std::filesystem::path FindContentDir(const std::filesystem::path& executable) {
+    // The shipped content is marked by its language table; the build's own content folder (made sounds)
+    // lacks it.
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::weakly_canonical(executable, ec).parent_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up) {
+        for (const auto& candidate : {dir / "content", dir / "share" / "seasons-run" / "content"}) {
+            if (std::filesystem::is_regular_file(candidate / "language.xml", ec)) {
+                return candidate;
+            }
+        }
+        if (dir == dir.parent_path()) {
+            break;
+        }
+        dir = dir.parent_path();
+    }
+    return {};
+}
+
+int Run(const Options& options, const std::filesystem::path& executable) {
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+    if (options.command != Options::Command::Play) {
+        return RunPrefs(options, dataDir);
+    }
+    return RunGame(options, executable, dataDir);
+}
+
+} // namespace app

@@ -1,0 +1,162 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace app {
+namespace {
+
+bool ParseSeconds(const std::string& text, double& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0.0;
+}
+
+bool ParseInt32(const std::string& text, int& out) {
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max()) {
+        return false;
+    }
+    out = static_cast<int>(value);
+    return true;
+}
+
+} // namespace
+
+std::string UsageText() {
+    return "usage: seasons-run [--data-dir DIR] [--content-dir DIR] [--language NAME] [--headless] "
+           "[--fixed-dt S]\n"
+           "                   [--scene NAME] [--input FILE] [--autoplay] [--quit-after S]\n"
+           "                   [--screenshot FILE[@S]] [--report FILE] [--mute]\n"
+           "       seasons-run prefs list|get KEY|set KEY VALUE|reset [--data-dir DIR]\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    std::size_t i = 0;
+    auto fail = [&](const std::string& line) {
+        error = line;
+        return std::nullopt;
+    };
+
+    std::vector<std::string> positional;
+    while (i < args.size()) {
+        const std::string& arg = args[i++];
+        auto value = [&](std::string& out) {
+            if (i >= args.size()) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = args[i++];
+            return true;
+        };
+        auto seconds = [&](std::optional<double>& out) {
+            std::string text;
+            if (!value(text)) {
+                return false;
+            }
+            double s = 0;
+            if (!ParseSeconds(text, s)) {
+                error = "option " + arg + " needs a number of seconds, got '" + text + "'";
+                return false;
+            }
+            out = s;
+            return true;
+        };
+        if (arg == "--data-dir") {
+            if (!value(o.dataDir))
+                return std::nullopt;
+        } else if (arg == "--content-dir") {
+            if (!value(o.contentDir))
+                return std::nullopt;
+        } else if (arg == "--language") {
+            if (!value(o.language))
+                return std::nullopt;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--fixed-dt") {
+            if (!seconds(o.fixedDt))
+                return std::nullopt;
+            if (*o.fixedDt <= 0.0)
+                return fail("option --fixed-dt needs a frame time above 0");
+        } else if (arg == "--scene") {
+            if (!value(o.scene))
+                return std::nullopt;
+        } else if (arg == "--input") {
+            if (!value(o.inputFile))
+                return std::nullopt;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--quit-after") {
+            if (!seconds(o.quitAfter))
+                return std::nullopt;
+        } else if (arg == "--screenshot") {
+            std::string text;
+            if (!value(text))
+                return std::nullopt;
+            const auto at = text.rfind('@');
+            if (at != std::string::npos) {
+                double s = 0;
+                if (!ParseSeconds(text.substr(at + 1), s)) {
+                    return fail("option --screenshot: '" + text.substr(at + 1) +
+                                "' is not a number of seconds");
+                }
+                o.screenshotAt = s;
+                text = text.substr(0, at);
+            }
+            if (text.empty())
+                return fail("option --screenshot needs a file name");
+            o.screenshotFile = text;
+        } else if (arg == "--report") {
+            if (!value(o.reportFile))
+                return std::nullopt;
+        } else if (arg == "--mute") {
+            o.mute = true;
+        } else if (arg == "--help" || arg == "-h") {
+            return fail("help");
+        } else if (!arg.empty() && arg[0] == '-') {
+            return fail("unknown option " + arg);
+        } else {
+            positional.push_back(arg);
+        }
+    }
+
+    if (positional.empty()) {
+        return o;
+    }
+    if (positional[0] != "prefs") {
+        return fail("unexpected argument '" + positional[0] + "'");
+    }
+    if (positional.size() < 2) {
+        return fail("prefs needs a command: list, get KEY, set KEY VALUE or reset");
+    }
+    const std::string& command = positional[1];
+    const std::size_t expected = command == "list" || command == "reset" ? 2 : command == "get" ? 3 : 4;
+    if (command == "list") {
+        o.command = Options::Command::PrefsList;
+    } else if (command == "reset") {
+        o.command = Options::Command::PrefsReset;
+    } else if (command == "get") {
+        o.command = Options::Command::PrefsGet;
+    } else if (command == "set") {
+        o.command = Options::Command::PrefsSet;
+    } else {
+        return fail("unknown prefs command '" + command + "' (expected list, get, set or reset)");
+    }
+    if (positional.size() != expected) {
+        return fail("prefs " + command + " takes " + std::to_string(expected - 2) + " argument(s)");
+    }
+    if (expected >= 3) {
+        o.prefsKey = positional[2];
+        if (o.prefsKey.empty())
+            return fail("prefs " + command + ": the key is empty");
+    }
+    if (expected == 4 && !ParseInt32(positional[3], o.prefsValue)) {
+        return fail("prefs set: '" + positional[3] + "' is not a 32-bit integer");
+    }
+    return o;
+}
+
+} // namespace app

@@ -1,0 +1,234 @@
+#pragma once
+// The world: every scene object and behaviour, the frame loop, scenes, object templates, game time, timed
+// routines and the engine's subsystems.
+//
+// One frame (Step), in this order:
+//  1. game time advances (frame time capped at 1/3 s, times the time scale);
+//  2. subsystems' BeginFrame: input;
+//  3. Start of every behaviour that has not started yet and is active and enabled (also of those
+//     created by these Start hooks), in creation order;
+//  4. Update of every started, active and enabled behaviour, in creation order;
+//  5. timed routines whose waits are over resume, in the order they were started;
+//  6. LateUpdate, like Update;
+//  7. subsystems' AfterUpdate: trigger contacts, then visibility changes;
+//  8. subsystems' Draw;
+//  9. end of frame: delayed destructions that are due, then destruction of the objects destroyed this
+//     frame (OnDisable, OnDestroy), a requested scene switch, the subsystems' EndFrame and the commit of
+//     the preference store.
+// Behaviours created during a frame get OnCreate and OnEnable at once and Start in the next frame. With a
+// fixed frame time and the same input two runs give the same frames.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/game_time.hpp"
+#include "engine/core/routine_scheduler.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/subsystem.hpp"
+
+#include <future>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+// A stored object with its behaviours and children, from which copies are made at run time.
+class ObjectTemplate {
+public:
+    ObjectTemplate() = default;
+    explicit ObjectTemplate(SceneObject* root) : root_(root) {}
+    SceneObject* root() const { return root_; }
+    const std::string& name() const;
+    explicit operator bool() const { return root_ != nullptr; }
+
+private:
+    SceneObject* root_ = nullptr;
+};
+
+class World {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // --- The frame loop ---
+    void Step(float frameSeconds);
+    GameTime& time() { return time_; }
+    const GameTime& time() const { return time_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // --- Objects ---
+    // A new active object at the scene root (or under `parent`), in the scene being built or the active
+    // scene. Under a template it becomes part of that template.
+    SceneObject& CreateObject(std::string_view name, SceneObject* parent = nullptr);
+    // Destroys the object with its children and behaviours at the end of this frame.
+    void Destroy(SceneObject& object);
+    // Destroys it after `seconds` of game time.
+    void Destroy(SceneObject& object, float seconds);
+    // Keeps the object's root alive across single-mode scene loads.
+    void MakePersistent(SceneObject& object);
+    SceneObject* Resolve(ObjectId id) const;
+
+    // --- Finding (objects active in the hierarchy, in loaded scenes and persistent objects) ---
+    template <class T> T* FindObjectOfType() const {
+        for (Behaviour* b : behaviours_) {
+            if (b != nullptr && b->object_->activeInHierarchy() && !b->object_->destroyRequested()) {
+                if (auto* t = dynamic_cast<T*>(b)) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T> void FindObjectsOfType(std::vector<T*>& out) const {
+        for (Behaviour* b : behaviours_) {
+            if (b != nullptr && b->object_->activeInHierarchy() && !b->object_->destroyRequested()) {
+                if (auto* t = dynamic_cast<T*>(b)) {
+                    out.push_back(t);
+                }
+            }
+        }
+    }
+    // An active object by name, or by a path from a root ("Canvas/MainMenu/Play", whose inner parts may be
+    // inactive as long as the last one is found).
+    SceneObject* Find(std::string_view nameOrPath) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    int CountWithTag(std::string_view tag) const;
+    // The root objects in creation order (templates excluded).
+    void Roots(std::vector<SceneObject*>& out) const;
+
+    // --- Object templates ---
+    // A new, empty template root; build it like any object (CreateObject with it as parent, AddBehaviour).
+    // Templates are kept by the world for its whole life.
+    ObjectTemplate CreateTemplate(std::string_view name);
+    ObjectTemplate FindTemplate(std::string_view name) const;
+    // A copy at the scene root, at the template's own position and rotation.
+    SceneObject& Instantiate(ObjectTemplate t);
+    // A copy at the scene root at `position`, with no rotation.
+    SceneObject& Instantiate(ObjectTemplate t, Vector3 position);
+    // A copy as the last child of `parent`, keeping the template's local values.
+    SceneObject& Instantiate(ObjectTemplate t, SceneObject& parent);
+
+    // --- Scenes ---
+    // Build indices follow the order of registration.
+    void RegisterScene(SceneDefinition definition);
+    int SceneCount() const { return static_cast<int>(scenes_.size()); }
+    const SceneDefinition* SceneByName(std::string_view name) const;
+    int BuildIndexOf(std::string_view name) const;
+    // Loads the scene with build index 0 now (the program's start).
+    bool LoadFirstScene();
+    // Loads a scene in single mode at the end of this frame. An unknown name logs an error and changes
+    // nothing.
+    void LoadScene(std::string_view name);
+    // Loads a scene in the background: its files are read on a worker thread and its objects created on
+    // the main thread when activation is allowed. Null for an unknown name (an error is logged).
+    std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+    const Scene& activeScene() const { return activeScene_; }
+    // Raised after a scene's objects were created and got OnCreate and OnEnable, also for the first scene.
+    Event<const Scene&, LoadSceneMode> sceneLoaded;
+
+    // --- Subsystems ---
+    template <class T> T& Get() {
+        if (T* t = Find<T>()) {
+            return *t;
+        }
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        AddSubsystem(typeid(T), std::move(owned));
+        return ref;
+    }
+    template <class T> T* Find() const {
+        for (const auto& entry : subsystems_) {
+            if (entry.type == typeid(T)) {
+                return static_cast<T*>(entry.subsystem.get());
+            }
+        }
+        return nullptr;
+    }
+    template <class T, class... Args> T& Emplace(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        AddSubsystem(typeid(T), std::move(owned));
+        return ref;
+    }
+
+    // Counts for tests and reports.
+    int ObjectCount() const;
+    int BehaviourCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+    friend class SceneObjectRef;
+
+    struct Slot {
+        std::unique_ptr<SceneObject> object;
+        std::uint32_t generation = 1;
+    };
+    struct DelayedDestroy {
+        SceneObjectRef object;
+        double at;
+    };
+    struct PendingLoad {
+        std::shared_ptr<SceneLoad> load;
+        int buildIndex;
+        std::future<ScenePreparation> preparation;
+        bool prepared = false;
+        ScenePreparation result;
+    };
+    struct SubsystemEntry {
+        std::type_index type;
+        std::unique_ptr<Subsystem> subsystem;
+    };
+
+    // Object life.
+    SceneObject& NewObject(std::string_view name, int scene);
+    void OnBehaviourAttached(Behaviour& b);
+    void ActivationChanged(SceneObject& object, bool wasActive);
+    void Activate(SceneObject& object);
+    void Deactivate(SceneObject& object);
+    void EnableBehaviour(Behaviour& b);
+    void DisableBehaviour(Behaviour& b);
+    void RequestDestroy(SceneObject& object);
+    void DestroyNow(SceneObject& object);
+    void FreeObject(SceneObject& object);
+    SceneObject& CopyTree(const SceneObject& original, SceneObject* parent, int scene, CloneMap& map,
+                          std::vector<SceneObject*>& copies);
+    SceneObject& FinishInstantiate(SceneObject& copy, const CloneMap& map,
+                                   const std::vector<SceneObject*>& copies);
+
+    // Frame phases.
+    void RunStarts();
+    void EndOfFrame();
+    void PollLoads();
+    void SwitchScene(int buildIndex, const ScenePreparation& preparation);
+    void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem);
+
+    GameTime time_;
+    RoutineScheduler routines_;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Behaviour*> behaviours_; // creation order; null where one was destroyed
+    std::vector<Behaviour*> startQueue_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<SceneObject*> templates_;
+    std::vector<SceneDefinition> scenes_;
+    std::vector<SubsystemEntry> subsystems_;
+    std::vector<PendingLoad> pendingLoads_;
+    Scene activeScene_;
+    int nextSceneHandle_ = 1;
+    int buildingScene_ = 0;   // the scene new objects go to
+    bool deferHooks_ = false; // while a scene is being built
+    std::vector<Behaviour*> deferred_;
+    int requestedScene_ = -1; // build index of a LoadScene request
+    bool compactBehaviours_ = false;
+};
+
+} // namespace engine

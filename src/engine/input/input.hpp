@@ -1,0 +1,73 @@
+#pragma once
+// Touch input: one primary touch (multi-touch off), fed by the window (first finger, left mouse button,
+// Space or Up) or by an input script, and read by behaviours during the frame.
+
+#include "engine/core/math.hpp"
+#include "engine/core/subsystem.hpp"
+#include "engine/input/input_script.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Input : public Subsystem {
+public:
+    int Order() const override { return -100; }
+
+    // The primary touch in this frame.
+    bool touchHeld() const { return held_; }
+    bool touchBegan() const { return began_; }
+    bool touchEnded() const { return ended_; }
+    // Screen position in window pixels of the last press or move.
+    Vector2 touchPosition() const { return position_; }
+    // A key pressed this frame ("Escape", "F11", ...).
+    bool KeyPressed(std::string_view key) const;
+
+    // Only one touch is reported at a time; switching it on changes nothing here (there is one primary
+    // touch either way) but is remembered for the platform.
+    void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+    bool multiTouchEnabled() const { return multiTouch_; }
+
+    // Raw events, applied at the start of the next frame in the order given.
+    void QueuePress(Vector2 screen);
+    void QueueRelease(Vector2 screen);
+    void QueueMove(Vector2 screen);
+    void QueueKey(std::string_view key);
+
+    // Events from a script fire in the first frame whose game time has reached theirs.
+    void SetScript(InputScript script);
+    // Where the screen is (script presses land at its centre).
+    void SetScreenSize(Vector2 size) { screenSize_ = size; }
+    Vector2 screenSize() const { return screenSize_; }
+    // Turns a UI path into a screen point for "click"; set by the user interface. Returns false when the
+    // object is not there (the click is then logged and dropped).
+    std::function<bool(std::string_view path, Vector2& screen)> resolveClick;
+
+    void BeginFrame(World& world) override;
+
+private:
+    struct Raw {
+        enum class Kind { Press, Release, Move, Key } kind;
+        Vector2 position;
+        std::string key;
+    };
+    void Apply(const Raw& raw);
+
+    std::vector<Raw> queue_;
+    std::vector<Raw> applying_;
+    InputScript script_;
+    std::size_t nextScriptEvent_ = 0;
+    bool releaseNextFrame_ = false;
+    std::vector<std::string> keysThisFrame_;
+    Vector2 position_;
+    Vector2 screenSize_{1280.0f, 720.0f};
+    bool held_ = false;
+    bool began_ = false;
+    bool ended_ = false;
+    bool multiTouch_ = true;
+};
+
+} // namespace engine
