@@ -1,0 +1,73 @@
+#pragma once
+// A tile map on a scene object: a grid of unit cells (one tile = one world unit, y grows upward) holding
+// tile ids of one tileset. Cell (x, y) covers [x, x + 1] x [y, y + 1] in the map's local space, whose
+// origin is the scene object's position. Colliders and renderers of the same object follow its changes.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/math.hpp"
+#include "engine/tilemap/tileset.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct Cell {
+    int x = 0;
+    int y = 0;
+    constexpr bool operator==(const Cell&) const = default;
+};
+
+// A tile read from a cell: the tileset's local id and its properties; no tile when id < 0.
+struct Tile {
+    int id = -1;
+    const TileInfo* info = nullptr;
+    explicit operator bool() const { return id >= 0; }
+};
+
+class TileMap : public BehaviourOf<TileMap> {
+public:
+    TileMap() = default;
+
+    // Sets the grid: `width` x `height` cells starting at cell `origin`; ids row by row from the bottom
+    // row up, -1 for an empty cell.
+    void SetTiles(std::shared_ptr<const Tileset> tileset, Cell origin, int width, int height, std::vector<int> ids);
+
+    const Tileset* tileset() const { return tileset_.get(); }
+    std::shared_ptr<const Tileset> sharedTileset() const { return tileset_; }
+    Cell origin() const { return origin_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // World position to the cell that contains it (floor on both axes, negative coordinates too).
+    Cell WorldToCell(Vector3 world) const;
+    // The world position of the cell's lower-left corner.
+    Vector3 CellToWorld(Cell cell) const;
+    Vector3 GetCellCenterWorld(Cell cell) const;
+
+    Tile GetTile(Cell cell) const;
+    bool HasTile(Cell cell) const { return static_cast<bool>(GetTile(cell)); }
+    // Removes the tile (its shape and picture go with it at once). Clearing an empty cell does nothing.
+    void ClearTile(Cell cell);
+    // Puts a tile in a cell inside the grid.
+    void SetTile(Cell cell, int id);
+
+    // Raised with the cell whenever a cell's tile changes.
+    Event<Cell> onCellChanged;
+
+    // Direct access for colliders and renderers: the id in a cell inside the grid.
+    int IdAt(int gridX, int gridY) const { return ids_[static_cast<std::size_t>(gridY * width_ + gridX)]; }
+
+private:
+    bool InGrid(Cell cell, int& index) const;
+
+    std::shared_ptr<const Tileset> tileset_;
+    Cell origin_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<int> ids_;
+};
+
+} // namespace engine
