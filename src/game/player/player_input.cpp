@@ -1,0 +1,283 @@
+#include "game/player/player_input.hpp"
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "engine/particles/particle_emitter.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/raycast_hit.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/physics/player_controller.hpp"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+constexpr const char* kTriggers[] = {"run",      "idle",      "jump",     "fall",       "leftWall",
+                                     "rightWall", "jumpOver", "dead",     "specialJump"};
+} // namespace
+
+void PlayerInput::OnCreate() { world().Get<engine::Input>().SetMultiTouchEnabled(false); }
+
+void PlayerInput::RemapReferences(const engine::CloneMap& map) {
+    runParticle = map.Map(runParticle);
+    jumpParticle = map.Map(jumpParticle);
+    rightWallParticle = map.Map(rightWallParticle);
+    leftWallParticle = map.Map(leftWallParticle);
+}
+
+void PlayerInput::InitializePlayer() {
+    audioManager = world().FindObjectOfType<AudioManager>();
+    playerCollider = sceneObject().GetBehaviour<engine::Collider>();
+    playerTransform = &sceneObject();
+    playerController = sceneObject().GetBehaviour<PlayerController>();
+    animator = sceneObject().GetBehaviour<engine::Animator>();
+
+    playerController->InitializeController();
+
+    const float g = 2.0f * maxJumpHeight / (timeToApex * timeToApex);
+    gravity = g;
+    maxJumpVelocity = timeToApex * g;
+    minJumpVelocity = std::sqrt(minJumpHeight * 2.0f * std::abs(g));
+    normalGravity = g;
+    fallingGravity = 2.0f * g;
+    slidingGravity = g / 3.0f;
+
+    horizontalSpeed = kRunSpeed;
+    targetVelocityX = kRunSpeed;
+
+    playerController->onBottomHit.Add(this, &PlayerInput::OnBottomHit);
+    playerController->onRightHit.Add(this, &PlayerInput::OnRightHit);
+
+    ChangePlayerState(PlayerState::Idle);
+
+    grounded = true;
+    playerStarted = true;
+    onPlayerStarted.Raise();
+}
+
+void PlayerInput::StartPlayer() {
+    playerStarted = true;
+    onPlayerStarted.Raise();
+}
+
+void PlayerInput::StopPlayer() {
+    onPlayerStopped.Raise();
+    playerStarted = false;
+}
+
+void PlayerInput::OnFootStepLeft() {
+    if (audioManager != nullptr) {
+        audioManager->PlayerFootStepLeftEffect();
+    }
+}
+
+void PlayerInput::OnFootStepRight() {
+    if (audioManager != nullptr) {
+        audioManager->PlayerFootStepRightEffect();
+    }
+}
+
+void PlayerInput::Update() {
+    if (!playerStarted) {
+        return;
+    }
+    const float dt = time().deltaTime;
+    const CharacterCollisionState2D& cs = playerController->collisionState;
+    const engine::Input& input = world().Get<engine::Input>();
+    const engine::Vector3 position = playerTransform->position();
+
+    // 1. Fall-out: the death sequence takes over; the rest of the frame still runs.
+    if (position.y < kFallOutY) {
+        ChangePlayerState(PlayerState::Dead);
+    }
+
+    // 2. Level end: from the next frame on the update does nothing.
+    if (position.x > kLevelEndX) {
+        onPlayerStopped.Raise();
+        playerStarted = false;
+        animator->SetTrigger("idle");
+        onLevelFinished.Raise();
+    }
+
+    // 3. Facing: mirrored while moving left.
+    playerTransform->SetEulerAngles({0.0f, cs.faceDirection >= 1 ? 0.0f : 180.0f, 0.0f});
+
+    // 4.
+    grounded = cs.below;
+    rightCollision = cs.right;
+    leftCollision = cs.left;
+
+    // 5. Landing and bumping the head both stop vertical motion.
+    if (grounded || cs.above) {
+        airJumpTimer = 0.0f;
+        velocity.y = 0.0f;
+    }
+
+    // 6, 7.
+    if (grounded) {
+        UpdateOnGround(input.touchHeld());
+    } else {
+        UpdateInAir(input.touchHeld(), input.touchEnded());
+    }
+
+    // 8. Horizontal speed, not clamped: it settles into a small oscillation around the target.
+    const bool below = velocity.x < targetVelocityX;
+    const float acceleration = grounded ? (below ? 10.0f : -10.0f) : (below ? 2.5f : -2.5f);
+    velocity.x += acceleration * dt;
+
+    // 9.
+    playerController->Move({velocity.x * dt, velocity.y * dt});
+
+    // 10.
+    airJumpTimer -= dt;
+}
+
+void PlayerInput::UpdateOnGround(bool touchHeld) {
+    if (touchHeld) {
+        if (playerState == PlayerState::JumpOver) {
+            // The boosted jump over a small obstacle keeps the state.
+            velocity.y = 1.1f * maxJumpVelocity;
+            animator->SetTrigger("specialJump");
+            audioManager->PlaySpecialJumpEffect();
+        } else {
+            velocity.y = maxJumpVelocity;
+            audioManager->PlayJumpEffect();
+            ChangePlayerState(PlayerState::Jump);
+        }
+    } else if (leftCollision || rightCollision) {
+        ChangePlayerState(PlayerState::Idle);
+    } else if (playerState != PlayerState::JumpOver) {
+        ChangePlayerState(PlayerState::Run);
+    }
+    mouseButtonID = 0;
+}
+
+void PlayerInput::UpdateInAir(bool touchHeld, bool touchEnded) {
+    const CharacterCollisionState2D& cs = playerController->collisionState;
+    if (touchHeld) {
+        mouseButtonID = 1;
+    } else if (touchEnded) {
+        if (velocity.y >= 0.0f) {
+            // Variable jump height: ending the touch early cuts the rise.
+            if (velocity.y > minJumpVelocity && !cs.above) {
+                velocity.y = minJumpVelocity;
+            }
+        } else if (rightCollision) {
+            velocity = {-1.25f * horizontalSpeed, 0.8f * maxJumpVelocity};
+            gravity = normalGravity;
+            rightWallParticle->Emit(10);
+            audioManager->PlayJumpEffect();
+        } else if (leftCollision) {
+            velocity = {1.25f * horizontalSpeed, 0.8f * maxJumpVelocity};
+            gravity = normalGravity;
+            leftWallParticle->Emit(10);
+            audioManager->PlayJumpEffect();
+        } else if (airJumpTimer < 0.0f && mouseButtonID == 1) {
+            velocity.y = 4.0f;
+            airJumpTimer = 1.0f;
+            jumpParticle->Emit(10);
+            audioManager->PlayGroundedEffect();
+        }
+    }
+
+    if (velocity.y < 0.0f) {
+        if (rightCollision) {
+            ChangePlayerState(PlayerState::RightWall);
+            if (leftCollision) {
+                ChangePlayerState(PlayerState::LeftWall);
+            }
+        } else if (leftCollision) {
+            ChangePlayerState(PlayerState::LeftWall);
+        } else {
+            ChangePlayerState(PlayerState::Fall);
+        }
+    }
+
+    velocity.y -= gravity * time().deltaTime;
+}
+
+void PlayerInput::ResetTriggers() {
+    for (const char* trigger : kTriggers) {
+        animator->ResetTrigger(trigger);
+    }
+}
+
+void PlayerInput::ChangePlayerState(PlayerState state) {
+    if (state == playerState) {
+        return;
+    }
+    playerState = state;
+    ResetTriggers();
+
+    if (state == PlayerState::Run) {
+        runParticle->Play(false);
+    } else {
+        runParticle->Stop(false);
+    }
+
+    switch (state) {
+    case PlayerState::Idle:
+        gravity = normalGravity;
+        animator->SetTrigger("idle");
+        break;
+    case PlayerState::Run:
+        gravity = normalGravity;
+        animator->SetTrigger("run");
+        break;
+    case PlayerState::Jump:
+        gravity = normalGravity;
+        animator->SetTrigger("jump");
+        break;
+    case PlayerState::Fall:
+        gravity = fallingGravity;
+        animator->SetTrigger("fall");
+        break;
+    case PlayerState::LeftWall:
+        gravity = slidingGravity;
+        animator->SetTrigger("leftWall");
+        break;
+    case PlayerState::RightWall:
+        gravity = slidingGravity;
+        animator->SetTrigger("rightWall");
+        break;
+    case PlayerState::JumpOver:
+        gravity = normalGravity;
+        animator->SetTrigger("jumpOver");
+        break;
+    case PlayerState::Dead:
+        audioManager->PlayerDeadEffect();
+        playerCollider->SetEnabled(false);
+        onPlayerStopped.Raise();
+        playerStarted = false;
+        animator->speed = 1.0f;
+        animator->SetTrigger("dead");
+        velocity = {0.0f, 0.0f};
+        OnPlayerDead();
+        break;
+    }
+}
+
+void PlayerInput::OnRightHit(engine::RaycastHit hit) {
+    if (!hit.sceneObject().CompareTag("SmallObstacleTileMap")) {
+        return;
+    }
+    if (grounded) {
+        ChangePlayerState(PlayerState::JumpOver);
+    } else {
+        velocity.y = minJumpVelocity;
+    }
+}
+
+void PlayerInput::OnBottomHit(engine::RaycastHit /*hit*/) {
+    // Every bottom hit bounces the runner up, whatever it hit.
+    velocity.y = minJumpVelocity;
+}
+
+void PlayerInput::OnPlayerDead() {
+    onPlayerDead.Raise();
+    playerDeadPosition = {playerTransform->position().x, -2.0f};
+}
+
+} // namespace game

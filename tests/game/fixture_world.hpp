@@ -1,0 +1,28 @@
+#pragma once
+// Small worlds drawn as text for the runner's tests. Rows run top to bottom; the bottom row is cell y = 0
+// and the left column x = 0. '#' solid ground (layer 9), '/' slope rising right, '\' slope rising left,
+// '=' one-way platform (layer 14), 'o' small obstacle (layer 9, tagged "SmallObstacleTileMap"),
+// 'E' an enemy box (layer 10), 'X' a bouncer box (layer 15), 'B' a brick (layer 9, "DynamicTileMap").
+
+#include "engine/core/world.hpp"
+#include "engine/tilemap/tile_map.hpp"
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct FixtureWorld {
+    engine::World world;
+    engine::TileMap* ground = nullptr;
+    engine::TileMap* oneWay = nullptr;
+    engine::TileMap* obstacles = nullptr;
+    engine::TileMap* bricks = nullptr;
+    std::vector<engine::SceneObject*> enemies;
+    std::vector<engine::SceneObject*> bouncers;
+
+    explicit FixtureWorld(const std::vector<std::string>& rows);
+    void Step(float dt = 1.0f / 60.0f) { world.Step(dt); }
+};
+
+} // namespace test

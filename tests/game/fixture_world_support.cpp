@@ -1,0 +1,87 @@
+#include "fixture_world.hpp"
+
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/tile_map_collider.hpp"
+
+#include <memory>
+
+namespace test {
+namespace {
+
+// Tile ids of the fixture tileset, one per shape.
+constexpr int kFull = 0;
+constexpr int kSlopeUp = 1;
+constexpr int kSlopeDown = 2;
+constexpr int kOneWay = 3;
+
+std::shared_ptr<const engine::Tileset> FixtureTileset() {
+    auto set = std::make_shared<engine::Tileset>();
+    set->name = "fixture";
+    set->tileCount = 4;
+    set->columns = 4;
+    set->tiles.resize(4);
+    set->tiles[kFull].shape = engine::TileShape::Full;
+    set->tiles[kSlopeUp].shape = engine::TileShape::SlopeUp;
+    set->tiles[kSlopeDown].shape = engine::TileShape::SlopeDown;
+    set->tiles[kOneWay].shape = engine::TileShape::OneWay;
+    return set;
+}
+
+engine::TileMap* MakeMap(engine::World& world, const char* name, const char* tag, int layer,
+                         const std::vector<std::string>& rows, const std::string& chars) {
+    const int height = static_cast<int>(rows.size());
+    int width = 0;
+    for (const auto& r : rows) {
+        width = std::max(width, static_cast<int>(r.size()));
+    }
+    std::vector<int> ids(static_cast<std::size_t>(width * height), -1);
+    bool any = false;
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row;
+        for (int x = 0; x < static_cast<int>(rows[static_cast<std::size_t>(row)].size()); ++x) {
+            const char c = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)];
+            if (chars.find(c) == std::string::npos) {
+                continue;
+            }
+            const int id = c == '/' ? kSlopeUp : c == '\\' ? kSlopeDown : c == '=' ? kOneWay : kFull;
+            ids[static_cast<std::size_t>(y * width + x)] = id;
+            any = true;
+        }
+    }
+    if (!any) {
+        return nullptr;
+    }
+    auto& object = world.CreateObject(name);
+    object.SetTag(tag);
+    object.SetLayer(layer);
+    auto& map = object.AddBehaviour<engine::TileMap>();
+    map.SetTiles(FixtureTileset(), {0, 0}, width, height, std::move(ids));
+    object.AddBehaviour<engine::TileMapCollider>();
+    return &map;
+}
+
+} // namespace
+
+FixtureWorld::FixtureWorld(const std::vector<std::string>& rows) {
+    ground = MakeMap(world, "Ground", "Ground", 9, rows, "#/\\");
+    oneWay = MakeMap(world, "OneWay", "OneWayPlatform", 14, rows, "=");
+    obstacles = MakeMap(world, "SmallObstacles", "SmallObstacleTileMap", 9, rows, "o");
+    bricks = MakeMap(world, "Bricks", "DynamicTileMap", 9, rows, "B");
+    const int height = static_cast<int>(rows.size());
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row;
+        for (int x = 0; x < static_cast<int>(rows[static_cast<std::size_t>(row)].size()); ++x) {
+            const char c = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(x)];
+            if (c != 'E' && c != 'X') {
+                continue;
+            }
+            auto& o = world.CreateObject(c == 'E' ? "Enemy" : "Bouncer");
+            o.SetLayer(c == 'E' ? 10 : 15);
+            o.SetPosition({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 0.0f});
+            o.AddBehaviour<engine::BoxCollider>().size = {1.0f, 1.0f};
+            (c == 'E' ? enemies : bouncers).push_back(&o);
+        }
+    }
+}
+
+} // namespace test

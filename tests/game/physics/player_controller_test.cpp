@@ -1,0 +1,187 @@
+// The ray-cast controller on small drawn levels: walls, slopes, small obstacles, one-way platforms,
+// ceilings and landings on enemies.
+
+#include "fixture_world.hpp"
+
+#include "engine/physics/box_collider.hpp"
+#include "game/physics/player_controller.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Vector2;
+using game::PlayerController;
+
+constexpr float kSkin = 0.02f;
+
+struct Runner {
+    engine::SceneObject* object;
+    PlayerController* controller;
+    int topHits = 0;
+    int bottomHits = 0;
+    int rightHits = 0;
+    engine::RaycastHit lastBottom;
+};
+
+// A 0.8 x 1.0 runner standing with its feet at `feet`, with the game's masks.
+Runner MakeRunner(test::FixtureWorld& f, Vector2 feet) {
+    auto& o = f.world.CreateObject("Player");
+    o.SetTag("Player");
+    o.SetLayer(8);
+    o.SetPosition({feet.x, feet.y, 0.0f});
+    auto& box = o.AddBehaviour<engine::BoxCollider>();
+    box.size = {0.8f, 1.0f};
+    box.offset = {0.0f, 0.5f};
+    auto& c = o.AddBehaviour<PlayerController>();
+    c.platformMask = engine::LayerMask::Layer(9);
+    c.horizontalMask = engine::LayerMask::Layer(9);
+    c.oneWayPlatformMask = engine::LayerMask::Layer(14);
+    c.enemyMask = engine::LayerMask::Layer(10);
+    c.obstacleMask = engine::LayerMask::Layer(15);
+    c.triggerMask = engine::LayerMask::Layer(11) | engine::LayerMask::Layer(12);
+    c.InitializeController();
+    return {&o, &c};
+}
+
+void Count(Runner& r) {
+    r.controller->onTopHit.Add([&r](engine::RaycastHit) { ++r.topHits; });
+    r.controller->onBottomHit.Add([&r](engine::RaycastHit h) {
+        ++r.bottomHits;
+        r.lastBottom = h;
+    });
+    r.controller->onRightHit.Add([&r](engine::RaycastHit) { ++r.rightHits; });
+}
+
+// Moves once inside a frame so that the frame time is known (1/60 s).
+Vector2 MoveOnce(test::FixtureWorld& f, Runner& r, Vector2 d) {
+    f.Step();
+    const engine::Vector3 before = r.object->position();
+    r.controller->Move(d);
+    const engine::Vector3 after = r.object->position();
+    return {after.x - before.x, after.y - before.y};
+}
+
+TEST(PlayerControllerTest, StandingStillFeelsGroundBelowAndAWallTouchingTheRight) {
+    test::FixtureWorld f({
+        "  #",
+        "  #",
+        "###",
+    });
+    // Run into the wall at x = 2, then face left without moving, then stand still.
+    Runner r = MakeRunner(f, {1.3f, 1.0f});
+    MoveOnce(f, r, {0.5f, 0.0f});
+    r.controller->collisionState.faceDirection = -1;
+    const Vector2 moved = MoveOnce(f, r, {0.0f, 0.0f});
+    const auto& cs = r.controller->collisionState;
+    EXPECT_TRUE(cs.below);
+    EXPECT_TRUE(cs.right);
+    EXPECT_EQ(cs.faceDirection, -1);
+    EXPECT_NEAR(moved.x, 0.0f, 1e-4f);
+}
+
+TEST(PlayerControllerTest, RunningIntoAVerticalWallStopsAtTheGapLessTheSkin) {
+    test::FixtureWorld f({
+        "     #",
+        "     #",
+        "######",
+    });
+    Runner r = MakeRunner(f, {4.3f, 1.0f}); // right face at 4.7: a 0.3 gap
+    const Vector2 moved = MoveOnce(f, r, {0.5f, 0.0f});
+    const auto& cs = r.controller->collisionState;
+    EXPECT_TRUE(cs.right);
+    EXPECT_FALSE(cs.movingUpSlope);
+    // The rays start a skin inside the face: the gap they see is 0.3 + skin, less the skin again.
+    EXPECT_NEAR(moved.x, 0.3f, 1e-4f);
+    EXPECT_EQ(cs.faceDirection, 1);
+}
+
+TEST(PlayerControllerTest, RunningOntoARisingSlopeClimbsAsMuchAsItAdvances) {
+    test::FixtureWorld f({
+        "      ",
+        "    /#",
+        "######",
+    });
+    Runner r = MakeRunner(f, {3.5f, 1.0f}); // right face at 3.9; the slope starts at x = 4
+    const Vector2 moved = MoveOnce(f, r, {0.2f, 0.0f});
+    const auto& cs = r.controller->collisionState;
+    EXPECT_TRUE(cs.movingUpSlope);
+    EXPECT_FALSE(cs.right);
+    EXPECT_GT(moved.x, 0.0f);
+    EXPECT_NEAR(moved.y, moved.x, 1e-5f);
+}
+
+TEST(PlayerControllerTest, SmallObstacleRaisesOnRightHitOnceAndDoesNotStopTheRunner) {
+    test::FixtureWorld f({
+        "     ",
+        "   o ",
+        "#####",
+    });
+    Runner r = MakeRunner(f, {2.5f, 1.0f});
+    Count(r);
+    const Vector2 moved = MoveOnce(f, r, {0.1f, 0.0f});
+    EXPECT_EQ(r.rightHits, 1);
+    EXPECT_FALSE(r.controller->collisionState.right);
+    EXPECT_NEAR(moved.x, 0.1f, 1e-6f);
+}
+
+TEST(PlayerControllerTest, OneWayPlatformIsStillHitByTheMoveThatLeavesTheGroundOnly) {
+    test::FixtureWorld f({
+        "     ",
+        "  =  ",
+        "     ",
+        "#####",
+    });
+    Runner r = MakeRunner(f, {2.5f, 1.0f});
+    MoveOnce(f, r, {0.0f, 0.0f}); // grounded
+    ASSERT_TRUE(r.controller->collisionState.below);
+    // Rising from the ground this move: the platform (bottom of its thin top slab) stops it.
+    Vector2 moved = MoveOnce(f, r, {0.0f, 1.5f});
+    EXPECT_TRUE(r.controller->collisionState.above);
+    EXPECT_LT(moved.y, 1.5f);
+    // Now in the air: the next rise passes through.
+    moved = MoveOnce(f, r, {0.0f, 1.5f});
+    EXPECT_FALSE(r.controller->collisionState.above);
+    EXPECT_NEAR(moved.y, 1.5f, 1e-6f);
+}
+
+TEST(PlayerControllerTest, LandingOnAnEnemyRaisesOnBottomHitOnceAndSkipsTheRaysToItsRight) {
+    test::FixtureWorld f({
+        "     ",
+        "     ",
+        "  E  ",
+        "#####",
+    });
+    // Falling onto the enemy box (cells x = 2, top at y = 2), the runner's left rays over it.
+    Runner r = MakeRunner(f, {2.6f, 2.1f});
+    Count(r);
+    MoveOnce(f, r, {0.0f, -0.3f});
+    EXPECT_EQ(r.bottomHits, 1);
+    EXPECT_EQ(r.lastBottom.sceneObject().layer(), 10);
+    EXPECT_FALSE(r.controller->collisionState.below);
+}
+
+TEST(PlayerControllerTest, CeilingMetOnlyByTheRightRaysSetsAboveWithoutATopHit) {
+    test::FixtureWorld f({
+        "   ###",
+        "      ",
+        "      ",
+        "######",
+    });
+    // The ceiling starts at x = 3; only rays 2 and 3 of the runner reach under it.
+    Runner r = MakeRunner(f, {2.95f, 1.0f});
+    Count(r);
+    MoveOnce(f, r, {0.0f, 0.0f});
+    MoveOnce(f, r, {0.0f, 1.5f});
+    EXPECT_TRUE(r.controller->collisionState.above);
+    EXPECT_EQ(r.topHits, 0);
+
+    // Under the middle of the ceiling, ray 1 reports the head hit.
+    Runner centred = MakeRunner(f, {4.5f, 1.0f});
+    Count(centred);
+    MoveOnce(f, centred, {0.0f, 0.0f});
+    MoveOnce(f, centred, {0.0f, 1.5f});
+    EXPECT_EQ(centred.topHits, 1);
+}
+
+} // namespace

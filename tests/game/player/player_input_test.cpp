@@ -1,0 +1,218 @@
+// The runner's state machine driven by scripted touches on small drawn levels: jump heights, the mid-air
+// hop, wall jumps, small obstacles, the level end and falling out.
+
+#include "fixture_world.hpp"
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/content.hpp"
+#include "engine/input/input.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/physics/player_controller.hpp"
+#include "game/player/player_input.hpp"
+#include "game/scenes/runner_object.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using game::PlayerInput;
+using game::PlayerState;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class PlayerInputTest : public ::testing::Test {
+protected:
+    void Build(const std::vector<std::string>& rows, engine::Vector3 feet) {
+        engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
+        fixture = std::make_unique<test::FixtureWorld>(rows);
+        engine::World& world = fixture->world;
+        game::BuildAudioManager(world);
+        runner = &game::BuildRunner(world, feet);
+        player = runner->GetBehaviour<PlayerInput>();
+        controller = runner->GetBehaviour<game::PlayerController>();
+        world.Step(kDt); // set-up hooks
+        player->InitializePlayer();
+        player->onLevelFinished.Add([this] { journal.push_back("finished"); });
+        player->onPlayerStopped.Add([this] { journal.push_back("stopped"); });
+        player->onPlayerDead.Add([this] { journal.push_back("dead"); });
+    }
+    engine::Input& input() { return fixture->world.Get<engine::Input>(); }
+    void Press() { input().QueuePress({640, 360}); }
+    void Release() { input().QueueRelease({640, 360}); }
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            fixture->Step(kDt);
+            highest = std::max(highest, runner->position().y);
+        }
+    }
+    // Steps until the condition holds (at most `limit` frames); false when it never did.
+    template <class F> bool StepUntil(F&& condition, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) {
+                return true;
+            }
+            Step();
+        }
+        return condition();
+    }
+    void SettleOnGround() {
+        ASSERT_TRUE(StepUntil([&] { return player->grounded && player->state() == PlayerState::Run; }));
+        highest = runner->position().y;
+    }
+
+    std::unique_ptr<test::FixtureWorld> fixture;
+    engine::SceneObject* runner = nullptr;
+    PlayerInput* player = nullptr;
+    game::PlayerController* controller = nullptr;
+    std::vector<std::string> journal;
+    float highest = -1000.0f;
+};
+
+const std::vector<std::string> kFlat = {
+    "                                                                    ",
+    "                                                                    ",
+    "                                                                    ",
+    "                                                                    ",
+    "                                                                    ",
+    "                                                                    ",
+    "####################################################################",
+};
+
+TEST_F(PlayerInputTest, TapJumpRisesAboutTheLowHeightAndAHeldJumpTheHighOne) {
+    Build(kFlat, {2, 1, 0});
+    SettleOnGround();
+    const float ground = runner->position().y;
+    Press();
+    Step();
+    EXPECT_EQ(player->state(), PlayerState::Jump);
+    EXPECT_FLOAT_EQ(player->velocity.y, player->maxJumpVelocity - player->gravity * kDt * 0.0f);
+    Release();
+    ASSERT_TRUE(StepUntil([&] { return player->grounded; }));
+    EXPECT_NEAR(highest - ground, player->minJumpHeight, 0.25f * player->minJumpHeight);
+
+    SettleOnGround();
+    Press();
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return player->velocity.y < 0.0f; }));
+    EXPECT_NEAR(highest - ground, player->maxJumpHeight, 0.06f * player->maxJumpHeight);
+}
+
+TEST_F(PlayerInputTest, HeldJumpEndingInTheFallHopsOnceASecond) {
+    Build(kFlat, {2, 1, 0});
+    SettleOnGround();
+    Press();
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return player->velocity.y < -1.0f; }));
+    Release();
+    Step();
+    // The hop: 4 units per second up, less one frame of the gravity in force.
+    EXPECT_NEAR(player->velocity.y, 4.0f - player->gravity * kDt, 1e-3f);
+    EXPECT_NEAR(player->jumpTimer(), 1.0f - kDt, 1e-5f);
+
+    // A second hop needs the timer below 0 again: not yet.
+    Press();
+    Step();
+    ASSERT_TRUE(StepUntil([&] { return player->velocity.y < -1.0f; }));
+    Release();
+    Step();
+    EXPECT_LT(player->velocity.y, 0.0f);
+}
+
+const std::vector<std::string> kChimney = {
+    "                           ",
+    "          ##    ##         ",
+    "          ##    ##         ",
+    "          ##    ##         ",
+    "          ##    ##         ",
+    "          ##    ##         ",
+    "          ##    ##         ",
+    "                ##         ",
+    "                ##         ",
+    "                ##         ",
+    "###########################",
+};
+
+TEST_F(PlayerInputTest, WallJumpsOffBothSidesOfAChimney) {
+    Build(kChimney, {5, 1, 0});
+    // Runs under the hanging column into the tall wall and stands there.
+    ASSERT_TRUE(StepUntil([&] { return player->state() == PlayerState::Idle && player->rightCollision; }));
+    Press();
+    ASSERT_TRUE(StepUntil([&] { return player->state() == PlayerState::RightWall; }));
+    Release();
+    Step();
+    const float h = PlayerInput::kRunSpeed;
+    EXPECT_NEAR(player->velocity.x, -1.25f * h + 2.5f * kDt, 1e-3f);
+    EXPECT_NEAR(player->velocity.y, 0.8f * player->maxJumpVelocity - player->normalGravity * kDt, 1e-3f);
+
+    // Flies left into the column and slides down it.
+    Press();
+    ASSERT_TRUE(StepUntil([&] { return player->state() == PlayerState::LeftWall; }));
+    Release();
+    Step();
+    EXPECT_NEAR(player->velocity.x, 1.25f * h - 2.5f * kDt, 1e-3f);
+    EXPECT_NEAR(player->velocity.y, 0.8f * player->maxJumpVelocity - player->normalGravity * kDt, 1e-3f);
+}
+
+const std::vector<std::string> kObstacle = {
+    "                              ",
+    "                              ",
+    "                              ",
+    "                              ",
+    "          o                   ",
+    "##############################",
+};
+
+TEST_F(PlayerInputTest, SmallObstacleGivesJumpOverAndABoostedJump) {
+    Build(kObstacle, {3, 1, 0});
+    ASSERT_TRUE(StepUntil([&] { return player->state() == PlayerState::JumpOver; }));
+    EXPECT_TRUE(player->grounded);
+    auto* animator = runner->GetBehaviour<engine::Animator>();
+    Step(3);
+    EXPECT_EQ(player->state(), PlayerState::JumpOver); // no Run while it holds on the ground
+    Press();
+    Step();
+    EXPECT_EQ(player->state(), PlayerState::JumpOver);
+    EXPECT_NEAR(player->velocity.y, 1.1f * player->maxJumpVelocity, 1e-3f);
+    EXPECT_TRUE(animator->IsInState("specialJump") || animator->GetTrigger("specialJump"));
+}
+
+TEST_F(PlayerInputTest, RequestingTheCurrentStateAgainTouchesNoTrigger) {
+    Build(kFlat, {2, 1, 0});
+    SettleOnGround();
+    auto* animator = runner->GetBehaviour<engine::Animator>();
+    Step(2); // the "run" trigger has been taken by its transition
+    ASSERT_FALSE(animator->GetTrigger("run"));
+    const float gravity = player->gravity;
+    Step(10); // each of these frames asks for Run again
+    EXPECT_FALSE(animator->GetTrigger("run"));
+    EXPECT_EQ(player->gravity, gravity);
+}
+
+std::vector<std::string> LongFlat() {
+    std::vector<std::string> rows(6, std::string(240, ' '));
+    rows.push_back(std::string(240, '#'));
+    return rows;
+}
+
+TEST_F(PlayerInputTest, CrossingTheLevelEndStopsThenFinishesOnce) {
+    Build(LongFlat(), {228.0f, 1, 0});
+    ASSERT_TRUE(StepUntil([&] { return !player->started(); }));
+    EXPECT_EQ(journal, (std::vector<std::string>{"stopped", "finished"}));
+    const float x = runner->position().x;
+    Step(30);
+    EXPECT_EQ(runner->position().x, x);
+    EXPECT_EQ(journal.size(), 2u);
+}
+
+TEST_F(PlayerInputTest, FallingOutOfTheLevelIsDeath) {
+    Build({"          ", "###       "}, {1.5f, 1, 0});
+    ASSERT_TRUE(StepUntil([&] { return player->state() == PlayerState::Dead; }));
+    EXPECT_LT(runner->position().y, PlayerInput::kFallOutY + 1.0f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"stopped", "dead"}));
+    EXPECT_FALSE(player->started());
+    EXPECT_EQ(player->velocity, (engine::Vector2{0, 0}));
+}
+
+} // namespace
