@@ -1,12 +1,13 @@
 #include "game/scenes/splash_scene.hpp"
 
 #include "engine/core/world.hpp"
+#include "game/core/game_controller.hpp"
 
 namespace game {
 
 void BuildSplashScene(engine::World& world) {
     // The persistent managers are added here as they are built.
-    (void)world;
+    world.CreateObject("GameController").AddBehaviour<GameController>();
 }
 
 } // namespace game

@@ -1,0 +1,45 @@
+// art_painter OUTDIR_ART OUTDIR_TILESETS: paints all of the game's art. Run it by hand (or through the
+// `paint_art` target) and commit what it writes; the build never runs it.
+
+#include "background_art.hpp"
+#include "enemy_art.hpp"
+#include "item_art.hpp"
+#include "runner_art.hpp"
+#include "season_palette.hpp"
+#include "tile_art.hpp"
+#include "ui_art.hpp"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: art_painter OUTDIR_ART OUTDIR_TILESETS\n";
+        return 2;
+    }
+    const std::filesystem::path artDir = argv[1];
+    const std::filesystem::path tilesetDir = argv[2];
+    try {
+        std::filesystem::create_directories(artDir);
+        std::filesystem::create_directories(tilesetDir);
+        for (const SpriteAtlas& sheet :
+             {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(), UiArt().paint()}) {
+            sheet.write(artDir);
+            std::cout << sheet.sheetName() << ": " << sheet.spriteNames().size() << " sprites\n";
+        }
+        const BackgroundArt backgrounds;
+        const TileArt tiles;
+        for (const Season season : kSeasons) {
+            tiles.paint(season, artDir, tilesetDir);
+            backgrounds.paintSeason(season, artDir);
+            std::cout << seasonPalette(season).name << ": tiles, tileset and backdrop\n";
+        }
+        backgrounds.paintMenu(artDir);
+        std::cout << "menu: backdrop\n";
+    } catch (const std::exception& e) {
+        std::cerr << "art_painter: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
