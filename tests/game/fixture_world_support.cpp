@@ -1,4 +1,4 @@
-#include "fixture_world.hpp"
+#include "game/fixture_world.hpp"
 
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/tile_map_collider.hpp"

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void DestroyInTime::Start() { world().Destroy(sceneObject(), destroyTime); }
+void DestroyInTime::Start() {
+    world().Destroy(sceneObject(), destroyTime);
+}
 
 } // namespace game

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void DisableInOneSecond::OnEnable() { StartRoutine(DisableInOne()); }
+void DisableInOneSecond::OnEnable() {
+    StartRoutine(DisableInOne());
+}
 
 engine::Routine DisableInOneSecond::DisableInOne() {
     co_await engine::WaitForSeconds(2.0f);

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void Enemy::OnCreate() { animator = sceneObject().GetBehaviour<engine::Animator>(); }
+void Enemy::OnCreate() {
+    animator = sceneObject().GetBehaviour<engine::Animator>();
+}
 
 void Enemy::EnemyDead() {
     animator->Play("Dead");

@@ -7,9 +7,13 @@
 
 namespace game {
 
-void EnemyMovement::OnCreate() { myTransform = &sceneObject(); }
+void EnemyMovement::OnCreate() {
+    myTransform = &sceneObject();
+}
 
-void EnemyMovement::OnBecameVisible() { Initialize(); }
+void EnemyMovement::OnBecameVisible() {
+    Initialize();
+}
 
 void EnemyMovement::Initialize() {
     // The runner's gravity as it is now: 0 if no runner has been set up since the program started.
@@ -30,8 +34,12 @@ void EnemyMovement::Initialize() {
     startMovement = true;
 }
 
-void EnemyMovement::StopMovement() { startMovement = false; }
-void EnemyMovement::StartMovement() { startMovement = true; }
+void EnemyMovement::StopMovement() {
+    startMovement = false;
+}
+void EnemyMovement::StartMovement() {
+    startMovement = true;
+}
 
 void EnemyMovement::Update() {
     if (startMovement) {
@@ -67,7 +75,8 @@ void EnemyMovement::UpdateRayOrigins() {
 void EnemyMovement::HorizontalMovement(engine::Vector2& /*deltaMovement*/) {
     rayOrigin = isGoingRight ? _raycastOrigins.right : _raycastOrigins.left;
     rayDirection = isGoingRight ? engine::Vector2{1.0f, 0.0f} : engine::Vector2{-1.0f, 0.0f};
-    _raycastHit = world().Get<engine::Physics>().Raycast(rayOrigin, rayDirection, 4.0f * _skinWidth, movementMask);
+    _raycastHit =
+        world().Get<engine::Physics>().Raycast(rayOrigin, rayDirection, 4.0f * _skinWidth, movementMask);
     // The turn takes effect from the next frame; this frame's step is not shortened.
     if (_raycastHit) {
         isGoingRight = !isGoingRight;

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void LevelEndAnouncer::OnBecameVisible() { StartRoutine(Announce()); }
+void LevelEndAnouncer::OnBecameVisible() {
+    StartRoutine(Announce());
+}
 
 engine::Routine LevelEndAnouncer::Announce() {
     world().FindObjectOfType<AudioManager>()->StopMusic(1.25f);

@@ -11,7 +11,9 @@ using engine::LayerMask;
 using engine::Vector2;
 
 namespace {
-float SignOf(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+float SignOf(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 } // namespace
 
 void PlayerController::InitializeController() {
@@ -101,7 +103,8 @@ void PlayerController::HorizontalMovement(Vector2& d) {
     }
 
     for (int i = 0; i < totalHorizontalRays; ++i) {
-        rayCastPoint = {initialRayOrigin.x, initialRayOrigin.y + static_cast<float>(i) * _verticalDistanceBetweenRays};
+        rayCastPoint = {initialRayOrigin.x,
+                        initialRayOrigin.y + static_cast<float>(i) * _verticalDistanceBetweenRays};
         _raycastHit = Cast(rayCastPoint, rayCastDistance, horizontalMask);
         if (!_raycastHit) {
             continue;
@@ -120,7 +123,8 @@ void PlayerController::HorizontalMovement(Vector2& d) {
 
         // Wall or slope: going right only the bottom ray tests, going left every ray that hits.
         if (isGoingRight ? i == 0 : true) {
-            hitAngle = Vector2::Angle(_raycastHit.normal, isGoingRight ? Vector2{1.0f, 0.0f} : Vector2{-1.0f, 0.0f});
+            hitAngle =
+                Vector2::Angle(_raycastHit.normal, isGoingRight ? Vector2{1.0f, 0.0f} : Vector2{-1.0f, 0.0f});
             if (hitAngle < 180.0f) {
                 collisionState.movingUpSlope = true;
                 return;

@@ -21,10 +21,10 @@ public:
     static constexpr int kEnemyLayer = 10;
     static constexpr int kBouncerLayer = 15;
 
-    engine::Event<engine::RaycastHit> onTopHit;             // the second upward ray hit something
-    engine::Event<engine::RaycastHit> onBottomHit;          // a downward ray hit layer 10 or 15
-    engine::Event<engine::RaycastHit> onRightHit;           // a sideways ray hit a small obstacle
-    engine::Event<engine::Collider&> onTriggerEnterEvent;   // a trigger contact of the character began
+    engine::Event<engine::RaycastHit> onTopHit;           // the second upward ray hit something
+    engine::Event<engine::RaycastHit> onBottomHit;        // a downward ray hit layer 10 or 15
+    engine::Event<engine::RaycastHit> onRightHit;         // a sideways ray hit a small obstacle
+    engine::Event<engine::Collider&> onTriggerEnterEvent; // a trigger contact of the character began
 
     engine::BoxCollider* boxCollider = nullptr;
     int totalHorizontalRays = 8; // 2 to 20, spread over the box height

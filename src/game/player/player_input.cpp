@@ -14,11 +14,13 @@
 namespace game {
 
 namespace {
-constexpr const char* kTriggers[] = {"run",      "idle",      "jump",     "fall",       "leftWall",
-                                     "rightWall", "jumpOver", "dead",     "specialJump"};
+constexpr const char* kTriggers[] = {"run",       "idle",     "jump", "fall",       "leftWall",
+                                     "rightWall", "jumpOver", "dead", "specialJump"};
 } // namespace
 
-void PlayerInput::OnCreate() { world().Get<engine::Input>().SetMultiTouchEnabled(false); }
+void PlayerInput::OnCreate() {
+    world().Get<engine::Input>().SetMultiTouchEnabled(false);
+}
 
 void PlayerInput::RemapReferences(const engine::CloneMap& map) {
     runParticle = map.Map(runParticle);

@@ -1,7 +1,7 @@
 // The ray-cast controller on small drawn levels: walls, slopes, small obstacles, one-way platforms,
 // ceilings and landings on enemies.
 
-#include "fixture_world.hpp"
+#include "game/fixture_world.hpp"
 
 #include "engine/physics/box_collider.hpp"
 #include "game/physics/player_controller.hpp"
@@ -16,8 +16,8 @@ using game::PlayerController;
 constexpr float kSkin = 0.02f;
 
 struct Runner {
-    engine::SceneObject* object;
-    PlayerController* controller;
+    engine::SceneObject* object = nullptr;
+    PlayerController* controller = nullptr;
     int topHits = 0;
     int bottomHits = 0;
     int rightHits = 0;
@@ -41,7 +41,10 @@ Runner MakeRunner(test::FixtureWorld& f, Vector2 feet) {
     c.obstacleMask = engine::LayerMask::Layer(15);
     c.triggerMask = engine::LayerMask::Layer(11) | engine::LayerMask::Layer(12);
     c.InitializeController();
-    return {&o, &c};
+    Runner r;
+    r.object = &o;
+    r.controller = &c;
+    return r;
 }
 
 void Count(Runner& r) {

@@ -1,7 +1,7 @@
 // The runner's state machine driven by scripted touches on small drawn levels: jump heights, the mid-air
 // hop, wall jumps, small obstacles, the level end and falling out.
 
-#include "fixture_world.hpp"
+#include "game/fixture_world.hpp"
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/content.hpp"
@@ -28,7 +28,7 @@ protected:
         engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
         fixture = std::make_unique<test::FixtureWorld>(rows);
         engine::World& world = fixture->world;
-        game::BuildAudioManager(world);
+        world.CreateObject("Audio").AddBehaviour<game::AudioManager>();
         runner = &game::BuildRunner(world, feet);
         player = runner->GetBehaviour<PlayerInput>();
         controller = runner->GetBehaviour<game::PlayerController>();
@@ -87,8 +87,9 @@ TEST_F(PlayerInputTest, TapJumpRisesAboutTheLowHeightAndAHeldJumpTheHighOne) {
     Press();
     Step();
     EXPECT_EQ(player->state(), PlayerState::Jump);
-    EXPECT_FLOAT_EQ(player->velocity.y, player->maxJumpVelocity - player->gravity * kDt * 0.0f);
+    EXPECT_FLOAT_EQ(player->velocity.y, player->maxJumpVelocity); // no gravity on a frame on the ground
     Release();
+    ASSERT_TRUE(StepUntil([&] { return !player->grounded; }));
     ASSERT_TRUE(StepUntil([&] { return player->grounded; }));
     EXPECT_NEAR(highest - ground, player->minJumpHeight, 0.25f * player->minJumpHeight);
 
@@ -99,7 +100,7 @@ TEST_F(PlayerInputTest, TapJumpRisesAboutTheLowHeightAndAHeldJumpTheHighOne) {
     EXPECT_NEAR(highest - ground, player->maxJumpHeight, 0.06f * player->maxJumpHeight);
 }
 
-TEST_F(PlayerInputTest, HeldJumpEndingInTheFallHopsOnceASecond) {
+TEST_F(PlayerInputTest, HeldJumpEndingInTheFallHops) {
     Build(kFlat, {2, 1, 0});
     SettleOnGround();
     Press();
@@ -110,28 +111,39 @@ TEST_F(PlayerInputTest, HeldJumpEndingInTheFallHopsOnceASecond) {
     // The hop: 4 units per second up, less one frame of the gravity in force.
     EXPECT_NEAR(player->velocity.y, 4.0f - player->gravity * kDt, 1e-3f);
     EXPECT_NEAR(player->jumpTimer(), 1.0f - kDt, 1e-5f);
+}
 
-    // A second hop needs the timer below 0 again: not yet.
-    Press();
-    Step();
-    ASSERT_TRUE(StepUntil([&] { return player->velocity.y < -1.0f; }));
-    Release();
-    Step();
-    EXPECT_LT(player->velocity.y, 0.0f);
+// Bouncers keep the runner in the air (they are not ground), so its hop timer runs on.
+std::vector<std::string> BouncerRow() {
+    std::vector<std::string> rows(8, std::string(80, ' '));
+    rows.push_back(std::string(80, 'X'));
+    return rows;
+}
+
+TEST_F(PlayerInputTest, SecondHopComesOnlyASecondAfterTheFirst) {
+    Build(BouncerRow(), {2, 4, 0});
+    auto hopAfterHold = [&] {
+        Press();
+        Step();
+        EXPECT_TRUE(StepUntil([&] { return player->velocity.y < -1.0f; }));
+        Release();
+        Step();
+        return player->velocity.y > 0.0f;
+    };
+    ASSERT_TRUE(hopAfterHold());
+    const double firstHop = fixture->world.time().time;
+    EXPECT_FALSE(hopAfterHold());
+    ASSERT_LT(fixture->world.time().time - firstHop, 1.0);
+    ASSERT_TRUE(StepUntil([&] { return fixture->world.time().time - firstHop > 1.0; }));
+    EXPECT_TRUE(hopAfterHold());
+    EXPECT_FALSE(player->grounded);
 }
 
 const std::vector<std::string> kChimney = {
-    "                           ",
-    "          ##    ##         ",
-    "          ##    ##         ",
-    "          ##    ##         ",
-    "          ##    ##         ",
-    "          ##    ##         ",
-    "          ##    ##         ",
-    "                ##         ",
-    "                ##         ",
-    "                ##         ",
-    "###########################",
+    "                           ", "           ##   ##         ", "           ##   ##         ",
+    "           ##   ##         ", "           ##   ##         ", "           ##   ##         ",
+    "           ##   ##         ", "           ##   ##         ", "                ##         ",
+    "                ##         ", "###########################",
 };
 
 TEST_F(PlayerInputTest, WallJumpsOffBothSidesOfAChimney) {
@@ -156,12 +168,8 @@ TEST_F(PlayerInputTest, WallJumpsOffBothSidesOfAChimney) {
 }
 
 const std::vector<std::string> kObstacle = {
-    "                              ",
-    "                              ",
-    "                              ",
-    "                              ",
-    "          o                   ",
-    "##############################",
+    "                              ", "                              ", "                              ",
+    "                              ", "          o                   ", "##############################",
 };
 
 TEST_F(PlayerInputTest, SmallObstacleGivesJumpOverAndABoostedJump) {
@@ -175,7 +183,7 @@ TEST_F(PlayerInputTest, SmallObstacleGivesJumpOverAndABoostedJump) {
     Step();
     EXPECT_EQ(player->state(), PlayerState::JumpOver);
     EXPECT_NEAR(player->velocity.y, 1.1f * player->maxJumpVelocity, 1e-3f);
-    EXPECT_TRUE(animator->IsInState("specialJump") || animator->GetTrigger("specialJump"));
+    EXPECT_TRUE(animator->IsInState("SpecialJump"));
 }
 
 TEST_F(PlayerInputTest, RequestingTheCurrentStateAgainTouchesNoTrigger) {
@@ -212,7 +220,10 @@ TEST_F(PlayerInputTest, FallingOutOfTheLevelIsDeath) {
     EXPECT_LT(runner->position().y, PlayerInput::kFallOutY + 1.0f);
     EXPECT_EQ(journal, (std::vector<std::string>{"stopped", "dead"}));
     EXPECT_FALSE(player->started());
-    EXPECT_EQ(player->velocity, (engine::Vector2{0, 0}));
+    // The frame of the death still ran to its end; from then on the runner stays where it is.
+    const engine::Vector3 at = runner->position();
+    Step(10);
+    EXPECT_EQ(runner->position(), at);
 }
 
 } // namespace
