@@ -2,12 +2,23 @@
 
 #include "engine/core/json_writer.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/camera.hpp"
+#include "game/player/player_input.hpp"
 
 namespace game {
 
 void WriteGameReport(engine::World& world, engine::JsonWriter& json) {
-    (void)world;
-    (void)json;
+    if (const PlayerInput* player = world.FindObjectOfType<PlayerInput>()) {
+        const engine::Vector3 p = player->sceneObject().position();
+        json.Key("player").BeginObject();
+        json.Member("x", p.x).Member("y", p.y).Member("state", ToString(player->state()));
+        json.Key("velocity").BeginObject().Member("x", player->velocity.x).Member("y", player->velocity.y).EndObject();
+        json.EndObject();
+    }
+    if (const engine::Camera* camera = engine::Camera::main(world)) {
+        const engine::Vector3 c = camera->sceneObject().position();
+        json.Key("camera").BeginObject().Member("x", c.x).Member("y", c.y).EndObject();
+    }
 }
 
 } // namespace game

@@ -1,17 +1,22 @@
 #include "game/scenes/scene_builders.hpp"
 
+#include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
+#include "game/scenes/level_scenes.hpp"
 #include "game/scenes/splash_scene.hpp"
 
 namespace game {
 
 engine::SceneDefinition SceneDefinitionFor(const std::string& name) {
+    // Levels whose file is not made yet stay empty placeholders.
+    if (name.rfind("Level", 0) == 0 && engine::Content::Find("levels/" + name + ".tmx")) {
+        return LevelSceneDefinition(name);
+    }
     engine::SceneDefinition def;
     def.name = name;
     if (name == "SplashScene") {
         def.build = [](engine::World& world, const void*) { BuildSplashScene(world); };
     }
-    // Scenes without content yet stay empty placeholders.
     return def;
 }
 

@@ -1,0 +1,122 @@
+#include "game/scenes/level_scenes.hpp"
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/tile_map_renderer.hpp"
+#include "engine/tilemap/level_scene.hpp"
+#include "engine/tilemap/object_kind_registry.hpp"
+#include "game/level/camera_follow.hpp"
+#include "game/level/enemy.hpp"
+#include "game/level/enemy_movement.hpp"
+#include "game/level/level_end_anouncer.hpp"
+#include "game/scenes/backdrop.hpp"
+#include "game/scenes/level_starter.hpp"
+#include "game/scenes/runner_object.hpp"
+
+namespace game {
+namespace {
+
+using engine::SceneObject;
+using engine::TiledObject;
+
+// Seasons by act: the backdrop picture of each.
+const char* SeasonOf(int act) {
+    static const char* const seasons[] = {"spring", "summer", "autumn", "winter"};
+    return seasons[(act >= 1 && act <= 4) ? act - 1 : 0];
+}
+
+// Where a placed object stands: the bottom centre of its rectangle (points stand where they are).
+engine::Vector3 FeetOf(const TiledObject& o) { return {o.rect.center.x, o.rect.min().y, 0.0f}; }
+
+void BuildPlayerStart(SceneObject& object, const TiledObject& o) { object.SetPosition(FeetOf(o)); }
+
+// A walker (type 0) or a spiky enemy (any other type), standing on the bottom of its rectangle.
+void BuildEnemy(SceneObject& object, const TiledObject& o) {
+    engine::World& world = object.world();
+    const int type = o.Int("enemyType");
+    object.SetPosition(FeetOf(o));
+    object.SetLayer(layers::kEnemy);
+    object.SetTag("Enemy");
+
+    auto& box = object.AddBehaviour<engine::BoxCollider>();
+    box.size = type == 0 ? engine::Vector2{0.8f, 0.7f} : engine::Vector2{0.8f, 0.8f};
+    box.offset = {0.0f, box.size.y * 0.5f};
+
+    auto& picture = world.CreateObject("Sprite", &object);
+    const char* sprite = type == 0 ? "walker_0" : "spiky_0";
+    picture.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("enemies", sprite)).sortingOrder = 8;
+    object.AddBehaviour<engine::Animator>(engine::AnimatorController::Load(type == 0 ? "walker" : "spiky"));
+
+    object.AddBehaviour<Enemy>().enemyType = type;
+    if (type == 0) {
+        auto& walker = object.AddBehaviour<EnemyMovement>();
+        walker._skinWidth = 0.02f;
+        walker.isGoingRight = o.Bool("isGoingRight");
+        walker.movementMask = engine::LayerMask::Layer(layers::kGround) | engine::LayerMask::Layer(layers::kEnemy) |
+                              engine::LayerMask::Layer(layers::kOneWay);
+    }
+}
+
+// The finish arch; seen, it fades the music out and then plays the level-end sound.
+void BuildLevelEnd(SceneObject& object, const TiledObject& o) {
+    object.SetPosition(FeetOf(o));
+    object.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("items", "level_end_0")).sortingOrder = 2;
+    object.AddBehaviour<LevelEndAnouncer>();
+}
+
+void BuildCheckpointFlag(SceneObject& object, const TiledObject& o) {
+    object.SetPosition(FeetOf(o));
+    object.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("items", "checkpoint_0")).sortingOrder = 2;
+}
+
+void AddTileRenderer(SceneObject& object, engine::TileMap&, const engine::TiledTileLayer& layer) {
+    object.AddBehaviour<engine::TileMapRenderer>().sortingOrder = layer.order;
+}
+
+// What every level holds beside its file.
+void BuildLevelExtras(engine::World& world, const engine::TiledMap&) {
+    const int act = world.activeScene().name.size() == 7 ? world.activeScene().name[5] - '0' : 1;
+
+    auto& camera = world.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.SetPosition({10.0f, 6.2f, -10.0f});
+    auto& lens = camera.AddBehaviour<engine::Camera>();
+    lens.orthographicSize = 5.625f; // 11.25 tiles high: 64 pixels a tile on a 720-pixel screen
+    lens.backgroundColor = {0.62f, 0.84f, 0.96f, 1.0f};
+    camera.AddBehaviour<CameraFollow>().followScreenXRatio = 0.3f;
+
+    BuildBackdrop(world, SeasonOf(act));
+
+    engine::Vector3 start{3.0f, 3.0f, 0.0f};
+    if (SceneObject* marker = world.Find("PlayerStart")) {
+        start = marker->position();
+    }
+    BuildRunner(world, start);
+
+    world.CreateObject("LevelStart").AddBehaviour<LevelStarter>();
+}
+
+} // namespace
+
+std::shared_ptr<const engine::ObjectKindRegistry> LevelObjectKinds() {
+    static const std::shared_ptr<const engine::ObjectKindRegistry> kinds = [] {
+        auto r = std::make_shared<engine::ObjectKindRegistry>();
+        r->Add("PlayerStart", BuildPlayerStart);
+        r->Add("Enemy", BuildEnemy).Int("enemyType", 0).Bool("isGoingRight", false);
+        r->Add("LevelEnd", BuildLevelEnd);
+        r->Add("Checkpoint", BuildCheckpointFlag);
+        r->OnTileLayer(AddTileRenderer);
+        return r;
+    }();
+    return kinds;
+}
+
+engine::SceneDefinition LevelSceneDefinition(const std::string& sceneName) {
+    return engine::LevelSceneDefinition(sceneName, "levels/" + sceneName + ".tmx", LevelObjectKinds(),
+                                        BuildLevelExtras);
+}
+
+} // namespace game
