@@ -22,7 +22,7 @@ struct GameWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<Painter> painter;
-    SdlInput feed;
+    std::unique_ptr<SdlInput> feed;
     Vector2 view{kWindowWidth, kWindowHeight};
     bool videoStarted = false;
 
@@ -98,13 +98,13 @@ bool GameWindow::Open(World& world) {
         Log::Info(std::string("Drawing with the ") + info.name + " renderer");
     }
     m.painter = std::make_unique<Painter>(m.renderer);
+    m.feed = std::make_unique<SdlInput>(world.Get<Input>());
     m.FitView(world);
     return true;
 }
 
 bool GameWindow::PumpEvents(World& world) {
     Impl& m = *impl_;
-    Input& input = world.Get<Input>();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         if (e.type == SDL_QUIT) {
@@ -117,7 +117,7 @@ bool GameWindow::PumpEvents(World& world) {
             const bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
-        m.feed.Feed(e, input, m.view);
+        m.feed->Feed(e, m.view);
     }
     return true;
 }

@@ -25,6 +25,10 @@ SDL_Color ToSdl(Color c) {
 } // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        inset_ = 0.5f;
+    }
     vertices_.reserve(4 * 2048);
     indices_.reserve(6 * 2048);
     texts_.reserve(128);
@@ -89,12 +93,13 @@ void Painter::AddQuad(const DrawItem& item, const Vector2 (&corners)[4]) {
     const SDL_Color color = ToSdl(item.color);
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (item.image != kNoImage) {
-        // Half a texel in from the edges: smoothed sampling never reaches the neighbouring tile or sprite.
+        // Half a texel in from the edges, so that a graphics card's smoothing never reaches the neighbouring
+        // tile or sprite. The software renderer copies whole texels and would only get slower.
         const Picture& p = PictureOf(item.image);
-        u0 = (static_cast<float>(item.source.x) + 0.5f) / p.width;
-        v0 = (static_cast<float>(item.source.y) + 0.5f) / p.height;
-        u1 = (static_cast<float>(item.source.x + item.source.w) - 0.5f) / p.width;
-        v1 = (static_cast<float>(item.source.y + item.source.h) - 0.5f) / p.height;
+        u0 = (static_cast<float>(item.source.x) + inset_) / p.width;
+        v0 = (static_cast<float>(item.source.y) + inset_) / p.height;
+        u1 = (static_cast<float>(item.source.x + item.source.w) - inset_) / p.width;
+        v1 = (static_cast<float>(item.source.y + item.source.h) - inset_) / p.height;
     }
     const int base = static_cast<int>(vertices_.size());
     const float us[4] = {u0, u1, u1, u0};

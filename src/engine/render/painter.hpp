@@ -64,6 +64,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     ImageId batchImage_ = kNoImage;
+    float inset_ = 0.0f; // texels kept off a source rectangle's edges
     std::uint64_t frame_ = 0;
     Stats stats_;
 };
