@@ -46,7 +46,8 @@ void ClipLoader::Work(std::stop_token stop) {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, stop, [this] { return !queue_.empty(); })) {
+            // A program that quits does not wait for the files still queued.
+            if (!wake_.wait(lock, stop, [this] { return !queue_.empty(); }) || stop.stop_requested()) {
                 return;
             }
             job = std::move(queue_.front());

@@ -1,6 +1,7 @@
 #include "engine/audio/wav_file.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -84,10 +85,12 @@ std::vector<std::int16_t> Convert(std::span<const std::byte> data, int bits) {
         }
     } else {
         out.resize(data.size() / 2);
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            const auto lo = static_cast<std::uint8_t>(data[2 * i]);
-            const auto hi = static_cast<std::uint8_t>(data[2 * i + 1]);
-            out[i] = static_cast<std::int16_t>(lo | (hi << 8));
+        std::memcpy(out.data(), data.data(), out.size() * 2);
+        if constexpr (std::endian::native == std::endian::big) {
+            for (std::int16_t& s : out) {
+                const auto u = static_cast<std::uint16_t>(s);
+                s = static_cast<std::int16_t>((u >> 8) | (u << 8));
+            }
         }
     }
     return out;
@@ -191,7 +194,14 @@ std::optional<PcmBuffer> WavFile::Read(const std::filesystem::path& path, std::s
         error = path.string() + ": cannot be opened";
         return std::nullopt;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    std::vector<char> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0, std::ios::beg);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) {
+        error = path.string() + ": cannot be read";
+        return std::nullopt;
+    }
     return Parse(std::as_bytes(std::span<const char>(bytes)), path.string(), error);
 }
 
