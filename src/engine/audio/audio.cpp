@@ -109,6 +109,9 @@ void Audio::PollDevice() {
     std::unique_ptr<AudioDevice> device = opening_.get();
     if (!device) {
         silentForGood_ = true;
+        for (auto& clip : clips_) {
+            clip->pcm_ = {};
+        }
         Log::Info("No sound device could be opened: the game runs silently");
         return;
     }
