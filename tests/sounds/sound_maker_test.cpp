@@ -103,7 +103,7 @@ TEST(Pattern, MistakesAreReportedWithWhere) {
 
 // A bar whose last note rings on past the end of the bar.
 Song ringingSong(const char* order, double echo, double reverb) {
-    Song s{.name = "ring", .bpm = 120, .peak = 0.8f};
+    Song s{.name = "ring", .bpm = 120, .loudness = -24.0, .peak = 0.8f};
     const Instrument bell{
         .layers = {{.wave = Wave::Sine,
                     .env = {.attack = 0.001, .decay = 1.0, .sustain = 0.0, .release = 0.5}}},
@@ -131,7 +131,8 @@ TEST(Song, LoopSoundsAsIfItHadBeenPlayingForever) {
         for (std::size_t i = 0; i < one.size(); ++i)
             worst = std::max({worst, std::abs(one[i] - two[i]), std::abs(one[i] - two[one.size() + i])});
         EXPECT_LT(worst, 2e-3f) << "echo " << c.echo << ", reverb " << c.reverb;
-        EXPECT_NEAR(peakOf(one), 0.8f, 1e-4f);
+        EXPECT_LT(peakOf(one), 0.8f);
+        EXPECT_NEAR(20.0 * std::log10(rmsOf(one)), -24.0, 0.5);
     }
     EXPECT_EQ(stepSamples(ringingSong("p", 0, 0)), 5513u); // 44100 * 60 / 120 / 4 = 5512.5, rounded
 }

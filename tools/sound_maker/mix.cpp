@@ -36,8 +36,15 @@ void normalize(Buffer& b, float target) {
         x *= g;
 }
 
-void softLimit(Buffer& b, float threshold) {
-    const float room = 1.0f - threshold;
+float rmsOf(const Buffer& b) {
+    double sum = 0.0;
+    for (float x : b)
+        sum += static_cast<double>(x) * x;
+    return b.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(b.size())));
+}
+
+void softLimit(Buffer& b, float threshold, float ceiling) {
+    const float room = ceiling - threshold;
     for (float& x : b) {
         const float a = std::abs(x);
         if (a > threshold)

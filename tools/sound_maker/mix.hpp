@@ -17,9 +17,11 @@ float peakOf(const Buffer& b);
 // Scales so the loudest sample is `target` (silence stays silence).
 void normalize(Buffer& b, float target);
 
-// Leaves samples below `threshold` alone and bends louder ones smoothly towards 1 (tanh knee),
-// so a loud chord rounds off instead of clipping.
-void softLimit(Buffer& b, float threshold);
+// Leaves samples below `threshold` alone and bends louder ones smoothly towards `ceiling` (a
+// tanh knee) which they never reach, so a loud hit rounds off instead of clipping.
+void softLimit(Buffer& b, float threshold, float ceiling = 1.0f);
+
+float rmsOf(const Buffer& b);
 
 // Linear fades over the first and last samples.
 void fadeEdges(Buffer& b, double fadeInSeconds, double fadeOutSeconds);

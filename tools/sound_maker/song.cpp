@@ -118,9 +118,13 @@ Buffer renderSong(const Song& song) {
 
     DcBlocker dc;
     processLoop(dry, dc, kWarmUp);
-    normalize(dry, 1.0f);
-    softLimit(dry, 0.75f);
-    normalize(dry, song.peak);
+    const float rms = rmsOf(dry);
+    if (rms > 0.0f) {
+        const auto gain = static_cast<float>(std::pow(10.0, song.loudness / 20.0) / rms);
+        for (float& x : dry)
+            x *= gain;
+    }
+    softLimit(dry, 0.7f * song.peak, song.peak);
     return dry;
 }
 

@@ -46,7 +46,8 @@ struct Song {
     double echoDamp = 3500.0;
     float reverbRoom = 0.82f;
     double reverbDamp = 4500.0;
-    float peak = 0.85f; // the loudest sample of the finished loop (about -1.4 dBFS)
+    double loudness = -17.0; // RMS level of the finished loop, dBFS, so all loops sit alike...
+    float peak = 0.85f;      // ...with the peaks limited below this (about -1.4 dBFS)
     std::vector<DrumHit> kit{};
     std::vector<Track> tracks{};
 };

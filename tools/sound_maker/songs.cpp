@@ -177,7 +177,7 @@ Song spring() {
                                     {"bm", offbeats("B3+D4+F#4")}},
                         .order = chords});
     s.tracks.push_back(
-        drums("drums", 0.7,
+        drums("drums", 0.6,
               {{"beat", "k . . . s . . . k . k . s . . ."},
                {"fill", "k . . . s . . . k . k . s . s S"},
                {"roll", "k . . . s . . . k . k . s s S S"}},
@@ -373,7 +373,7 @@ Song autumn() {
               {{"beat", "k . . . r . . . . . k . r . . ."}, {"fill", "k . . . r . . . . . k . r . t T"}},
               "beat beat beat beat beat beat beat beat beat beat beat fill", 0.2));
     s.tracks.push_back(
-        drums("hats", 0.4, {{"x", "h . h . H . h . h . h . H . h ."}}, "x x x x x x x x x x x x", 0.2));
+        drums("hats", 0.25, {{"x", "h . h . H . h . h . h . H . h ."}}, "x x x x x x x x x x x x", 0.2));
     return s;
 }
 
