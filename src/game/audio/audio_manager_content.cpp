@@ -13,7 +13,10 @@ AudioManager& AddAudioManager(engine::World& world) {
     engine::AudioMixer& mixer = audio.CreateMixer("GameMixer");
     mixer.ExposeVolume("volume", mixer.master());
 
-    AudioManager& manager = world.CreateObject("AudioManager").AddBehaviour<AudioManager>();
+    // Set up once its clips and mixer are in place, also when made outside a scene's building.
+    engine::SceneObject& object = world.CreateObject("AudioManager");
+    object.SetActive(false);
+    AudioManager& manager = object.AddBehaviour<AudioManager>();
     manager.mainLoop = clip("music_menu");
     manager.tutorialMusicClip = clip("music_tutorial");
     manager.levelClips = {clip("music_spring"), clip("music_summer"), clip("music_autumn"),
@@ -35,6 +38,7 @@ AudioManager& AddAudioManager(engine::World& world) {
     manager.levelEndSfx = clip("level_end");
     manager.coinArrowSfx = clip("coin_arrow");
     manager.aMixer = &mixer;
+    object.SetActive(true);
     return manager;
 }
 

@@ -6,7 +6,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/content.hpp"
 #include "engine/input/input.hpp"
-#include "game/audio/audio_manager.hpp"
+#include "game/audio/audio_manager_content.hpp"
 #include "game/physics/player_controller.hpp"
 #include "game/player/player_input.hpp"
 #include "game/scenes/runner_object.hpp"
@@ -28,7 +28,7 @@ protected:
         engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
         fixture = std::make_unique<test::FixtureWorld>(rows);
         engine::World& world = fixture->world;
-        world.CreateObject("Audio").AddBehaviour<game::AudioManager>();
+        game::AddAudioManager(world);
         runner = &game::BuildRunner(world, feet);
         player = runner->GetBehaviour<PlayerInput>();
         controller = runner->GetBehaviour<game::PlayerController>();
