@@ -78,9 +78,9 @@ void Audio::OpenSilent(std::string_view reason) {
               "): no sound device is opened; the game runs silently");
 }
 
-bool Audio::OpenLoopback(int sampleRate) {
+bool Audio::OpenLoopback(int sampleRate, bool limiter) {
     assert(!device_ && !opening_.valid());
-    std::unique_ptr<AudioDevice> device = AudioDevice::OpenLoopback(sampleRate);
+    std::unique_ptr<AudioDevice> device = AudioDevice::OpenLoopback(sampleRate, limiter);
     if (!device) {
         Log::Error("The loopback sound device could not be opened");
         return false;

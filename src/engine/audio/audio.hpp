@@ -57,8 +57,10 @@ public:
     void OpenDevice();
     // No device: `reason` ("--headless") goes into the information line.
     void OpenSilent(std::string_view reason);
-    // Mono float samples at `sampleRate`; false when OpenAL Soft offers no loopback device.
-    bool OpenLoopback(int sampleRate = 44100);
+    // Mono float samples at `sampleRate`; false when OpenAL Soft offers no loopback device. Levels are
+    // rendered exactly as mixed, or with `limiter` as the system's device plays them (brought down
+    // briefly where overlapping sounds would pass full scale).
+    bool OpenLoopback(int sampleRate = 44100, bool limiter = false);
     Output output() const { return output_; }
     // Blocks until a device being opened and every clip asked for are ready, and adopts them (tests, tools).
     void WaitForLoads();

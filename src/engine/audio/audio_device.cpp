@@ -46,7 +46,8 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenDefault() {
     if (device == nullptr) {
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (context == nullptr) {
         alcCloseDevice(device);
         return nullptr;
@@ -59,7 +60,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenDefault() {
         new AudioDevice(std::move(handles), name != nullptr ? name : "default", false, frequency));
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
+std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, bool limiter) {
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
         return nullptr;
     }
@@ -71,18 +72,16 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
         alcCloseDevice(device);
         return nullptr;
     }
-    // Plain mixing: no head-related filtering and no limiter, so levels come out as they went in.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                 ALC_MONO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,
-                                 sampleRate,
-                                 ALC_HRTF_SOFT,
-                                 ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,
-                                 ALC_FALSE,
-                                 0};
+    // Plain mixing: no head-related filtering, so levels come out as they went in.
+    // clang-format off
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT,
+        ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+        ALC_FREQUENCY, sampleRate,
+        ALC_HRTF_SOFT, ALC_FALSE,
+        ALC_OUTPUT_LIMITER_SOFT, limiter ? ALC_TRUE : ALC_FALSE,
+        0};
+    // clang-format on
     ALCcontext* context = alcCreateContext(device, attributes);
     if (context == nullptr) {
         alcCloseDevice(device);

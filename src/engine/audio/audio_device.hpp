@@ -12,10 +12,12 @@ public:
     // Keeps the libraries' own diagnostics off stderr, so that a machine without sound says so in one
     // line of ours. Call on the main thread before the first device is opened.
     static void QuietLibraryDiagnostics();
-    // The default output device, or null when there is none. Safe to call on a worker thread.
+    // The default output device, or null when there is none. Safe to call on a worker thread. Its output
+    // limiter is on: when many sounds overlap, the level is brought down briefly instead of clipping.
     static std::unique_ptr<AudioDevice> OpenDefault();
-    // A loopback device rendering mono 32-bit float samples at `sampleRate`, or null.
-    static std::unique_ptr<AudioDevice> OpenLoopback(int sampleRate);
+    // A loopback device rendering mono 32-bit float samples at `sampleRate`, or null. Without the limiter
+    // levels come out exactly as mixed; with it, as the default device would play them.
+    static std::unique_ptr<AudioDevice> OpenLoopback(int sampleRate, bool limiter);
 
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
