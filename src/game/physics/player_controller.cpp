@@ -117,6 +117,7 @@ void PlayerController::HorizontalMovement(Vector2& d) {
             return;
         }
 
+        const float wantedX = d.x;
         d.x = _raycastHit.point.x - rayCastPoint.x;
         rayCastDistance = std::abs(d.x);
         d.x -= _skinWidth * SignOf(d.x);
@@ -126,7 +127,16 @@ void PlayerController::HorizontalMovement(Vector2& d) {
             hitAngle =
                 Vector2::Angle(_raycastHit.normal, isGoingRight ? Vector2{1.0f, 0.0f} : Vector2{-1.0f, 0.0f});
             if (hitAngle < 180.0f) {
+                // A climbable surface does not shorten the step: the runner climbs the whole stride and
+                // stands on the slope. (Stopping at the contact point would leave the same small gap every
+                // frame, and the runner would crawl up the slope at a speed set by where it first met it.)
+                slopeGap = rayCastDistance;
+                d.x = wantedX;
                 collisionState.movingUpSlope = true;
+                const int layer = _raycastHit.sceneObject().layer();
+                if (layer == kGroundLayer || layer == kOneWayLayer) {
+                    collisionState.below = true;
+                }
                 return;
             }
             collisionState.movingUpSlope = false;
@@ -190,8 +200,9 @@ void PlayerController::VerticalMovement(Vector2& d) {
 }
 
 void PlayerController::HandleSlope(Vector2& d) {
-    // 45-degree slopes: the character rises by as much as it advances.
-    d.y = d.x;
+    // 45-degree slopes: the character rises by as much as it advances, whichever way it goes, less the gap
+    // it had to the slope, so that the box ends resting on it.
+    d.y = std::abs(d.x) - (slopeGap - 2.0f * _skinWidth);
 }
 
 void PlayerController::OnTriggerEnter(engine::Collider& other) {

@@ -48,6 +48,7 @@ private:
     CharacterRaycastOrigins _raycastOrigins;
     engine::Bounds modifiedBounds;
     engine::LayerMask currentMask;
+    float slopeGap = 0.0f; // from the ray's origin to the slope met by the last horizontal sweep
 
 public:
     CharacterCollisionState2D collisionState;

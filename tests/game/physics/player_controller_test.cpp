@@ -101,17 +101,29 @@ TEST(PlayerControllerTest, RunningIntoAVerticalWallStopsAtTheGapLessTheSkin) {
 
 TEST(PlayerControllerTest, RunningOntoARisingSlopeClimbsAsMuchAsItAdvances) {
     test::FixtureWorld f({
-        "      ",
-        "    /#",
-        "######",
+        "        ",
+        "      /#",
+        "     /##",
+        "    /###",
+        "########",
     });
     Runner r = MakeRunner(f, {3.5f, 1.0f}); // right face at 3.9; the slope starts at x = 4
-    const Vector2 moved = MoveOnce(f, r, {0.2f, 0.0f});
+    // The rays start a skin inside the box: the slope is 0.14 from them. The first step closes that gap
+    // while it climbs, so the box ends resting on the slope.
+    Vector2 moved = MoveOnce(f, r, {0.2f, 0.0f});
     const auto& cs = r.controller->collisionState;
     EXPECT_TRUE(cs.movingUpSlope);
+    EXPECT_TRUE(cs.below);
     EXPECT_FALSE(cs.right);
-    EXPECT_GT(moved.x, 0.0f);
-    EXPECT_NEAR(moved.y, moved.x, 1e-5f);
+    EXPECT_NEAR(moved.x, 0.2f, 1e-5f);
+    EXPECT_NEAR(moved.y, 0.2f - (0.14f - 2 * kSkin), 1e-4f);
+    // From then on every step climbs as much as it advances, the whole stride: no crawling.
+    for (int i = 0; i < 20; ++i) {
+        moved = MoveOnce(f, r, {0.078f, 0.0f});
+        EXPECT_TRUE(cs.below) << i;
+        EXPECT_NEAR(moved.x, 0.078f, 1e-5f) << i;
+        EXPECT_NEAR(moved.y, moved.x, 1e-4f) << i;
+    }
 }
 
 TEST(PlayerControllerTest, SmallObstacleRaisesOnRightHitOnceAndDoesNotStopTheRunner) {
