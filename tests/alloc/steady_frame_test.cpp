@@ -12,12 +12,26 @@ namespace {
 std::atomic<long> allocations{0};
 }
 
+// For the other tests of this program.
+long AllocationCount() {
+    return allocations.load();
+}
+
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
     throw std::bad_alloc();
+}
+// The no-throw form too (standard algorithms take their temporary buffers with it), so that every
+// block this program frees came from these functions.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
 }
 void operator delete(void* p) noexcept {
     std::free(p);

@@ -135,6 +135,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         world_->roots_.push_back(this);
     }
 
+    TransformChanged();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetEulerAngles(worldEuler);
@@ -184,6 +185,7 @@ Vector3 SceneObject::position() const {
 }
 
 void SceneObject::SetPosition(Vector3 world) {
+    TransformChanged();
     if (parent_ == nullptr) {
         localPosition_ = world;
         return;
@@ -201,6 +203,7 @@ Vector3 SceneObject::eulerAngles() const {
 }
 
 void SceneObject::SetEulerAngles(Vector3 world) {
+    TransformChanged();
     localEuler_ = parent_ == nullptr ? world : world - parent_->eulerAngles();
 }
 
@@ -215,9 +218,23 @@ Vector3 SceneObject::lossyScale() const {
 void SceneObject::Translate(Vector3 delta) {
     if (parent_ == nullptr) {
         localPosition_ += delta;
+        TransformChanged();
         return;
     }
     SetPosition(position() + delta);
+}
+
+void SceneObject::TransformChanged() {
+    transformVersion_ = ++world_->transformClock_;
+}
+
+std::uint64_t SceneObject::transformVersion() const {
+    // Versions come from one clock, so the newest in the chain tells whether anything in it changed.
+    std::uint64_t newest = transformVersion_;
+    for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) {
+        newest = std::max(newest, o->transformVersion_);
+    }
+    return newest;
 }
 
 bool SceneObject::mirrored() const {

@@ -85,11 +85,20 @@ public:
     // Transform. Rotation is given as angles in degrees: y about the vertical axis (180 mirrors the
     // object left to right), z in the picture plane.
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        TransformChanged();
+    }
     const Vector3& localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vector3 e) { localEuler_ = e; }
+    void SetLocalEulerAngles(Vector3 e) {
+        localEuler_ = e;
+        TransformChanged();
+    }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        TransformChanged();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -105,6 +114,9 @@ public:
     Affine localToWorld() const;
     Vector2 TransformPoint(Vector2 local) const { return localToWorld().Apply(local); }
     Vector2 InverseTransformPoint(Vector2 world) const { return localToWorld().Inverse().Apply(world); }
+    // Grows whenever the world transform may have changed: this object's or an ancestor's local values, or
+    // its place in the hierarchy. Lets colliders and renderers skip objects that did not move.
+    std::uint64_t transformVersion() const;
 
     // Behaviours.
     template <class T, class... Args> T& AddBehaviour(Args&&... args) {
@@ -150,6 +162,7 @@ private:
     SceneObject(World& world, std::string_view name, int scene);
     void Attach(std::unique_ptr<Behaviour> behaviour);
     Affine LocalMatrix() const;
+    void TransformChanged();
 
     World* world_;
     std::string name_;
@@ -162,6 +175,7 @@ private:
     Vector3 localPosition_;
     Vector3 localEuler_;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    std::uint64_t transformVersion_ = 0; // the world's transform clock at the last local change
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;

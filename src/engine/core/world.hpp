@@ -157,6 +157,10 @@ public:
         return ref;
     }
 
+    // Advances with every change of any object's transform (see SceneObject::transformVersion): while it
+    // stands still, nothing has moved.
+    std::uint64_t transformClock() const { return transformClock_; }
+
     // Counts for tests and reports.
     int ObjectCount() const;
     int BehaviourCount() const;
@@ -229,6 +233,7 @@ private:
     std::vector<Behaviour*> deferred_;
     int requestedScene_ = -1; // build index of a LoadScene request
     bool compactBehaviours_ = false;
+    std::uint64_t transformClock_ = 0; // see SceneObject::transformVersion
 };
 
 } // namespace engine

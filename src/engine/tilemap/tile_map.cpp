@@ -12,6 +12,16 @@ void TileMap::SetTiles(std::shared_ptr<const Tileset> tileset, Cell origin, int 
     height_ = height;
     ids_ = std::move(ids);
     ids_.resize(static_cast<std::size_t>(width_ * height_), -1);
+    onTilesReset.Raise();
+}
+
+TileShape TileMap::ShapeAt(int gridX, int gridY) const {
+    const int id = IdAt(gridX, gridY);
+    if (id < 0) {
+        return TileShape::None;
+    }
+    const TileInfo* info = tileset_ ? tileset_->Info(id) : nullptr;
+    return info != nullptr ? info->shape : TileShape::Full;
 }
 
 Cell TileMap::WorldToCell(Vector3 world) const {

@@ -33,7 +33,8 @@ public:
 
     // Sets the grid: `width` x `height` cells starting at cell `origin`; ids row by row from the bottom
     // row up, -1 for an empty cell.
-    void SetTiles(std::shared_ptr<const Tileset> tileset, Cell origin, int width, int height, std::vector<int> ids);
+    void SetTiles(std::shared_ptr<const Tileset> tileset, Cell origin, int width, int height,
+                  std::vector<int> ids);
 
     const Tileset* tileset() const { return tileset_.get(); }
     std::shared_ptr<const Tileset> sharedTileset() const { return tileset_; }
@@ -56,9 +57,14 @@ public:
 
     // Raised with the cell whenever a cell's tile changes.
     Event<Cell> onCellChanged;
+    // Raised when SetTiles replaces the whole grid.
+    Event<> onTilesReset;
 
     // Direct access for colliders and renderers: the id in a cell inside the grid.
     int IdAt(int gridX, int gridY) const { return ids_[static_cast<std::size_t>(gridY * width_ + gridX)]; }
+    // The collision shape of a cell inside the grid: None for an empty cell, Full for a tile that has no
+    // tileset entry.
+    TileShape ShapeAt(int gridX, int gridY) const;
 
 private:
     bool InGrid(Cell cell, int& index) const;

@@ -35,8 +35,9 @@ struct Tileset {
     std::vector<TileInfo> tiles; // by local tile id
 
     const TileInfo* Info(int localId) const {
-        return localId >= 0 && localId < static_cast<int>(tiles.size()) ? &tiles[static_cast<std::size_t>(localId)]
-                                                                         : nullptr;
+        return localId >= 0 && localId < static_cast<int>(tiles.size())
+                   ? &tiles[static_cast<std::size_t>(localId)]
+                   : nullptr;
     }
 };
 

@@ -1,0 +1,57 @@
+#pragma once
+// Base of every 2D collider behaviour. A collider takes part in ray casts and trigger contacts while it is
+// enabled and its object is active: it registers its shapes with the Physics subsystem in OnEnable and
+// withdraws them in OnDisable (and so when its object is deactivated or destroyed).
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/math.hpp"
+
+#include <cstdint>
+
+namespace engine {
+
+class Physics;
+
+class Collider : public Behaviour {
+public:
+    Collider() = default;
+    Collider(const Collider& o) : Behaviour(o), isTrigger(o.isTrigger) {}
+
+    // A trigger reports contacts and is never met by rays.
+    bool isTrigger = false;
+
+    // The world box around all of the collider's shapes, where its object is now.
+    virtual Bounds bounds() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    friend class Physics;
+
+    // The physics the collider's shapes are in while it is registered, else null.
+    Physics* physics() const { return physics_; }
+
+    // Creates the collider's shapes in `physics` where its object is now.
+    virtual void AddShapes(Physics& physics) = 0;
+    // Follows the object if it moved or changed size since the last call; true when shapes moved.
+    virtual bool SyncShapes(Physics& physics) = 0;
+    virtual void RemoveShapes(Physics& physics) = 0;
+    // Whether a ray's hit on shape `shapeKey` at `point` with `normal` lies on a face shared with another
+    // of this collider's shapes (inside the solid, not a surface).
+    virtual bool IsInnerFace(std::uint32_t /*shapeKey*/, Vector2 /*point*/, Vector2 /*normal*/) const {
+        return false;
+    }
+
+private:
+    Physics* physics_ = nullptr;  // where the shapes are, while registered
+    std::uint32_t physicsId_ = 0; // this registration's number: contacts are keyed by it
+    std::uint32_t slot_ = 0;      // place in the physics' collider list
+    bool moved_ = false;          // shapes moved, appeared or changed meaning: contacts are re-found
+    bool reshaped_ = false;       // some shapes came or went: this collider's contacts are re-checked
+    int lastLayer_ = 0;
+    bool lastTrigger_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,196 @@
+#include "engine/physics/tile_map_collider.hpp"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Which part of a cell side a tile's shape covers, as an interval along the side (0 to 1, from the
+// side's lower or left end). `side` is the outward axis direction of that side.
+bool CoversSide(TileShape shape, Vector2 side, float along) {
+    constexpr float kTolerance = 1e-3f;
+    const bool left = side.x < 0;
+    const bool right = side.x > 0;
+    const bool bottom = side.y < 0;
+    const bool top = side.y > 0;
+    switch (shape) {
+    case TileShape::Full:
+        return true;
+    case TileShape::SlopeUp:
+        return right || bottom;
+    case TileShape::SlopeDown:
+        return left || bottom;
+    case TileShape::OneWay:
+        return top || ((left || right) && along >= 1.0f - TileMapCollider::kOneWayThickness - kTolerance);
+    case TileShape::None:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+Bounds TileMapCollider::bounds() const {
+    if (map_ == nullptr) {
+        const Vector2 p = sceneObject().position().xy();
+        return {p, {}};
+    }
+    const Cell o = map_->origin();
+    const Vector2 lo = sceneObject().TransformPoint({static_cast<float>(o.x), static_cast<float>(o.y)});
+    const Vector2 hi = sceneObject().TransformPoint(
+        {static_cast<float>(o.x + map_->width()), static_cast<float>(o.y + map_->height())});
+    return Bounds::FromMinMax({std::min(lo.x, hi.x), std::min(lo.y, hi.y)},
+                              {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
+}
+
+void TileMapCollider::AddShapes(Physics& physics) {
+    map_ = sceneObject().GetBehaviour<TileMap>();
+    if (map_ != nullptr) {
+        Attach(physics);
+    }
+}
+
+bool TileMapCollider::SyncShapes(Physics& physics) {
+    if (map_ == nullptr) {
+        // The tile map may be added after its collider.
+        map_ = sceneObject().GetBehaviour<TileMap>();
+        if (map_ == nullptr) {
+            return false;
+        }
+        Attach(physics);
+        return true;
+    }
+    if (sceneObject().transformVersion() == seenVersion_) {
+        return false;
+    }
+    ClearShapes(physics);
+    BuildAll(physics);
+    return true;
+}
+
+void TileMapCollider::RemoveShapes(Physics& physics) {
+    if (map_ != nullptr) {
+        Detach(physics);
+    }
+    map_ = nullptr;
+}
+
+void TileMapCollider::Attach(Physics& physics) {
+    map_->onCellChanged.Add(this, &TileMapCollider::OnCellChanged);
+    map_->onTilesReset.Add(this, &TileMapCollider::OnTilesReset);
+    BuildAll(physics);
+}
+
+void TileMapCollider::Detach(Physics& physics) {
+    map_->onCellChanged.Remove(this, &TileMapCollider::OnCellChanged);
+    map_->onTilesReset.Remove(this, &TileMapCollider::OnTilesReset);
+    ClearShapes(physics);
+}
+
+void TileMapCollider::BuildAll(Physics& physics) {
+    seenVersion_ = sceneObject().transformVersion();
+    cells_.assign(static_cast<std::size_t>(map_->width() * map_->height()), kNoShape);
+    for (int y = 0; y < map_->height(); ++y) {
+        for (int x = 0; x < map_->width(); ++x) {
+            BuildCell(physics, x, y);
+        }
+    }
+}
+
+void TileMapCollider::ClearShapes(Physics& physics) {
+    for (ShapeId& id : cells_) {
+        physics.DestroyShape(id);
+        id = kNoShape;
+    }
+}
+
+void TileMapCollider::BuildCell(Physics& physics, int gridX, int gridY) {
+    const auto key = static_cast<std::uint32_t>(gridY * map_->width() + gridX);
+    ShapeId& slot = cells_[key];
+    physics.DestroyShape(slot);
+    slot = kNoShape;
+
+    const TileShape shape = map_->ShapeAt(gridX, gridY);
+    if (shape == TileShape::None) {
+        return;
+    }
+    const float x = static_cast<float>(map_->origin().x + gridX);
+    const float y = static_cast<float>(map_->origin().y + gridY);
+    const SceneObject& o = sceneObject();
+    const Vector2 lowerLeft = o.TransformPoint({x, y});
+    const Vector2 lowerRight = o.TransformPoint({x + 1, y});
+    const Vector2 upperRight = o.TransformPoint({x + 1, y + 1});
+    const Vector2 upperLeft = o.TransformPoint({x, y + 1});
+    switch (shape) {
+    case TileShape::Full:
+        slot = physics.CreateBox(*this, Bounds::FromMinMax(lowerLeft, upperRight), key);
+        break;
+    case TileShape::SlopeUp: {
+        const Vector2 points[] = {lowerLeft, lowerRight, upperRight};
+        slot = physics.CreatePolygon(*this, points, 3, key);
+        break;
+    }
+    case TileShape::SlopeDown: {
+        const Vector2 points[] = {lowerLeft, lowerRight, upperLeft};
+        slot = physics.CreatePolygon(*this, points, 3, key);
+        break;
+    }
+    case TileShape::OneWay: {
+        const Vector2 lower = o.TransformPoint({x, y + 1 - kOneWayThickness});
+        slot = physics.CreateBox(*this, Bounds::FromMinMax(lower, upperRight), key);
+        break;
+    }
+    case TileShape::None:
+        break;
+    }
+}
+
+void TileMapCollider::OnCellChanged(Cell cell) {
+    Physics* physics = this->physics();
+    if (physics == nullptr || map_ == nullptr) {
+        return;
+    }
+    const int gridX = cell.x - map_->origin().x;
+    const int gridY = cell.y - map_->origin().y;
+    if (gridX < 0 || gridY < 0 || gridX >= map_->width() || gridY >= map_->height()) {
+        return;
+    }
+    BuildCell(*physics, gridX, gridY);
+}
+
+void TileMapCollider::OnTilesReset() {
+    if (Physics* physics = this->physics()) {
+        ClearShapes(*physics);
+        BuildAll(*physics);
+    }
+}
+
+bool TileMapCollider::IsInnerFace(std::uint32_t shapeKey, Vector2 point, Vector2 normal) const {
+    // Only the axis-aligned sides of a cell can be shared.
+    const bool vertical = std::abs(normal.x) == 1.0f;
+    const bool horizontal = std::abs(normal.y) == 1.0f;
+    if (map_ == nullptr || (!vertical && !horizontal)) {
+        return false;
+    }
+    const int width = map_->width();
+    const int gridX = static_cast<int>(shapeKey) % width;
+    const int gridY = static_cast<int>(shapeKey) / width;
+    const int nextX = gridX + static_cast<int>(normal.x);
+    const int nextY = gridY + static_cast<int>(normal.y);
+    if (nextX < 0 || nextY < 0 || nextX >= width || nextY >= map_->height()) {
+        return false;
+    }
+    // The point in cell units: on the cell's boundary when the face is a side of the cell.
+    const Vector2 local = sceneObject().InverseTransformPoint(point);
+    const float u = local.x - static_cast<float>(map_->origin().x + gridX);
+    const float v = local.y - static_cast<float>(map_->origin().y + gridY);
+    constexpr float kOnSide = 1e-3f;
+    const float across = vertical ? (normal.x > 0 ? u - 1 : u) : (normal.y > 0 ? v - 1 : v);
+    if (std::abs(across) > kOnSide) {
+        return false; // a face inside the cell (a one-way platform's underside)
+    }
+    return CoversSide(map_->ShapeAt(nextX, nextY), -normal, vertical ? v : u);
+}
+
+} // namespace engine

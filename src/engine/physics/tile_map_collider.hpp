@@ -1,0 +1,48 @@
+#pragma once
+// The collider of a tile map on the same scene object: one shape per solid tile, by the tile's shape
+// (a full square, a 45-degree slope rising to the right or to the left, or a one-way platform: a thin box
+// along the cell's top edge). Clearing or setting a cell changes its shape at once. Faces shared by two
+// solid tiles are inside the solid: rays pass them (see physics.hpp). The map may be moved, but not
+// rotated or mirrored.
+
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/tilemap/tile_map.hpp"
+
+#include <vector>
+
+namespace engine {
+
+class TileMapCollider : public BehaviourOf<TileMapCollider, Collider> {
+public:
+    // Height of a one-way platform's box below the cell's top edge.
+    static constexpr float kOneWayThickness = 0.1f;
+
+    TileMapCollider() = default;
+    // A copy takes the settings, never the shapes.
+    TileMapCollider(const TileMapCollider& o) : BehaviourOf(o) {}
+
+    // The world box of the whole grid.
+    Bounds bounds() const override;
+
+protected:
+    void AddShapes(Physics& physics) override;
+    bool SyncShapes(Physics& physics) override;
+    void RemoveShapes(Physics& physics) override;
+    bool IsInnerFace(std::uint32_t shapeKey, Vector2 point, Vector2 normal) const override;
+
+private:
+    void OnCellChanged(Cell cell);
+    void OnTilesReset();
+    void Attach(Physics& physics);
+    void Detach(Physics& physics);
+    void BuildAll(Physics& physics);
+    void BuildCell(Physics& physics, int gridX, int gridY);
+    void ClearShapes(Physics& physics);
+
+    TileMap* map_ = nullptr;
+    std::vector<ShapeId> cells_; // by grid index
+    std::uint64_t seenVersion_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/tilemap/level_scene.hpp"
+
+#include "engine/core/content.hpp"
+#include "engine/tilemap/tiled_loader.hpp"
+
+#include <cassert>
+
+namespace engine {
+
+SceneDefinition LevelSceneDefinition(std::string sceneName, std::string levelPath,
+                                     std::shared_ptr<const ObjectKindRegistry> kinds,
+                                     LevelExtraBuild extraBuild) {
+    assert(kinds != nullptr);
+    SceneDefinition def;
+    def.name = std::move(sceneName);
+    def.prepare = [levelPath, kinds]() -> ScenePreparation {
+        const std::optional<std::filesystem::path> path = Content::Find(levelPath);
+        if (!path) {
+            return {nullptr, levelPath + ": the level file is missing from the content folders"};
+        }
+        TiledParseResult result = TiledLoader::Parse(*path, *kinds);
+        return {std::move(result.map), std::move(result.error)};
+    };
+    def.build = [kinds, extraBuild = std::move(extraBuild)](World& world, const void* data) {
+        const auto& map = *static_cast<const TiledMap*>(data);
+        TiledLoader::Build(world, map, *kinds);
+        if (extraBuild) {
+            extraBuild(world, map);
+        }
+    };
+    return def;
+}
+
+} // namespace engine

@@ -1,0 +1,288 @@
+// Ray casts against tile maps and boxes: what a ray reports, where, and what it passes.
+
+#include "physics_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace engine::testing {
+namespace {
+
+constexpr LayerMask kGround = LayerMask::Layer(9);
+constexpr LayerMask kOneWayLayer = LayerMask::Layer(14);
+constexpr LayerMask kAll = LayerMask(0xffffffffu);
+const float kHalfRoot2 = std::sqrt(0.5f);
+
+class RaycastTest : public ::testing::Test {
+protected:
+    World world;
+    Physics& physics = world.Get<Physics>();
+};
+
+// A room: floor top at y = 1, ceiling underside at y = 7, a wall from x = 9; in the row above the floor a
+// slope rising to the right in cell (4, 1) and one rising to the left in cell (6, 1).
+const std::vector<std::string> kRoom = {
+    "##########",  // y = 7
+    ".........#",  // y = 6
+    ".........#",  // y = 5
+    ".........#",  // y = 4
+    ".........#",  // y = 3
+    ".........#",  // y = 2
+    "..../.\\..#", // y = 1
+    "##########",  // y = 0
+};
+
+struct RayCase {
+    const char* name;
+    Vector2 origin;
+    Vector2 direction;
+    float distance;
+    Vector2 point;
+    Vector2 normal;
+};
+
+TEST_F(RaycastTest, MeetsTheFirstSurfaceWithItsNormal) {
+    DrawTileMap(world, kRoom);
+    const RayCase cases[] = {
+        {"down onto ground", {1.5f, 4.0f}, {0, -1}, 10, {1.5f, 1.0f}, {0, 1}},
+        {"up into the ceiling", {1.5f, 4.0f}, {0, 1}, 10, {1.5f, 7.0f}, {0, -1}},
+        {"right into the wall", {6.0f, 3.5f}, {1, 0}, 10, {9.0f, 3.5f}, {-1, 0}},
+        {"right onto a rising slope", {3.0f, 1.25f}, {1, 0}, 10, {4.25f, 1.25f}, {-kHalfRoot2, kHalfRoot2}},
+        {"left into a rising slope's back", {5.5f, 1.5f}, {-1, 0}, 10, {5.0f, 1.5f}, {1, 0}},
+        {"right into a falling slope's back", {5.5f, 1.5f}, {1, 0}, 10, {6.0f, 1.5f}, {-1, 0}},
+        {"left onto a falling slope", {8.5f, 1.25f}, {-1, 0}, 10, {6.75f, 1.25f}, {kHalfRoot2, kHalfRoot2}},
+        {"down onto a rising slope", {4.5f, 4.0f}, {0, -1}, 10, {4.5f, 1.5f}, {-kHalfRoot2, kHalfRoot2}},
+        {"down onto a falling slope", {6.25f, 4.0f}, {0, -1}, 10, {6.25f, 1.75f}, {kHalfRoot2, kHalfRoot2}},
+        {"a long direction vector", {1.5f, 4.0f}, {0, -20}, 10, {1.5f, 1.0f}, {0, 1}},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RaycastHit hit = physics.Raycast(c.origin, c.direction, c.distance, kGround);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit.point.x, c.point.x, 1e-5f);
+        EXPECT_NEAR(hit.point.y, c.point.y, 1e-5f);
+        EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-6f);
+        EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-6f);
+        const float expectedDistance = (c.point - c.origin).Length();
+        EXPECT_NEAR(hit.distance, expectedDistance, 1e-5f);
+        EXPECT_NEAR(hit.fraction, expectedDistance / c.distance, 1e-6f);
+        EXPECT_EQ(hit.sceneObject().name(), "Tiles");
+    }
+}
+
+TEST_F(RaycastTest, WallNormalIsExactlyOppositeTheRay) {
+    DrawTileMap(world, kRoom);
+    // Walls must measure exactly 180 degrees against the ray so that the controller tells them from slopes.
+    const RaycastHit right = physics.Raycast({6.0f, 3.3f}, {1, 0}, 10, kGround);
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right.normal, Vector2(-1, 0));
+    EXPECT_EQ(Vector2::Angle(right.normal, {1, 0}), 180.0f);
+
+    const RaycastHit left = physics.Raycast({5.7f, 1.3f}, {-1, 0}, 10, kGround);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left.normal, Vector2(1, 0));
+    EXPECT_EQ(Vector2::Angle(left.normal, {-1, 0}), 180.0f);
+
+    // Far from the origin, at negative coordinates.
+    DrawTileMap(world, {"#......"}, 9, {-210.0f, -12.0f});
+    const RaycastHit far = physics.Raycast({-205.0f, -11.3f}, {-1, 0}, 10, kGround);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far.point.x, -209.0f);
+    EXPECT_EQ(far.normal, Vector2(1, 0));
+}
+
+TEST_F(RaycastTest, SlopeNormalIsAt45Degrees) {
+    DrawTileMap(world, kRoom);
+    const RaycastHit up = physics.Raycast({3.0f, 1.1f}, {1, 0}, 5, kGround);
+    ASSERT_TRUE(up);
+    EXPECT_NEAR(Vector2::Angle(up.normal, {1, 0}), 135.0f, 1e-3f);
+    EXPECT_NEAR(Vector2::Angle(up.normal, {0, 1}), 45.0f, 1e-3f);
+    EXPECT_LT(Vector2::Angle(up.normal, {1, 0}), 180.0f);
+}
+
+TEST_F(RaycastTest, MissesBeyondItsLengthAndWithoutDirection) {
+    DrawTileMap(world, kRoom);
+    EXPECT_FALSE(physics.Raycast({1.5f, 4.0f}, {0, -1}, 2.99f, kGround));
+    EXPECT_TRUE(physics.Raycast({1.5f, 4.0f}, {0, -1}, 3.0f, kGround))
+        << "a surface exactly at the end counts";
+    EXPECT_FALSE(physics.Raycast({1.5f, 4.0f}, {0, 0}, 5, kGround));
+    EXPECT_FALSE(physics.Raycast({1.5f, 4.0f}, {0, -1}, 0, kGround));
+    EXPECT_FALSE(physics.Raycast({1.5f, 4.0f}, {0, -1}, -1, kGround));
+    EXPECT_FALSE(physics.Raycast({1.5f, 4.0f}, {0, -1}, 10, LayerMask()));
+}
+
+TEST_F(RaycastTest, MaskExcludesLayers) {
+    DrawTileMap(world, {"-----"}, 14, {0, 3});
+    DrawTileMap(world, {"#####"}, 9, {0, 0});
+    // Straight down from above: the one-way platform (top at y = 4) first, the ground (top at y = 1) below.
+    const RaycastHit both = physics.Raycast({2.5f, 6.0f}, {0, -1}, 10, kGround | kOneWayLayer);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both.point.y, 4.0f);
+    EXPECT_EQ(both.sceneObject().layer(), 14);
+
+    const RaycastHit groundOnly = physics.Raycast({2.5f, 6.0f}, {0, -1}, 10, kGround);
+    ASSERT_TRUE(groundOnly);
+    EXPECT_EQ(groundOnly.point.y, 1.0f);
+    EXPECT_EQ(groundOnly.sceneObject().layer(), 9);
+
+    EXPECT_FALSE(physics.Raycast({2.5f, 6.0f}, {0, -1}, 10, LayerMask::Layer(10)));
+}
+
+TEST_F(RaycastTest, ReportsTheNearerOfTwoHits) {
+    // Registered far first, so the answer does not follow the order of creation.
+    AddBox(world, "Far", {8, 0}, {1, 1});
+    AddBox(world, "Near", {4, 0}, {1, 1});
+    const RaycastHit hit = physics.Raycast({0, 0}, {1, 0}, 20, kAll);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.sceneObject().name(), "Near");
+    EXPECT_EQ(hit.point, Vector2(3.5f, 0.0f));
+
+    const RaycastHit back = physics.Raycast({12, 0}, {-1, 0}, 20, kAll);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back.sceneObject().name(), "Far");
+    EXPECT_EQ(back.point, Vector2(8.5f, 0.0f));
+}
+
+TEST_F(RaycastTest, IgnoresTheShapeItStartsIn) {
+    // The character's own box around the ray's origin, a wall ahead.
+    AddBox(world, "Self", {0, 0}, {1, 2}, 8);
+    AddBox(world, "Wall", {3, 0}, {1, 4}, 9);
+    const RaycastHit hit = physics.Raycast({0.4f, -0.9f}, {1, 0}, 10, kAll);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.sceneObject().name(), "Wall");
+
+    // Inside the wall itself: the ray goes out through its far side unreported.
+    EXPECT_FALSE(physics.Raycast({3.0f, 0.0f}, {1, 0}, 10, kAll));
+    // Starting on the wall's face counts as inside.
+    EXPECT_FALSE(physics.Raycast({2.5f, 0.0f}, {1, 0}, 10, kAll));
+}
+
+TEST_F(RaycastTest, RayInsideGroundPassesTheSharedFacesOfTiles) {
+    // A runner that sank into the floor this frame probes sideways from inside it: the joins between
+    // floor tiles are not walls, the far side of the pit at x = 5 is.
+    DrawTileMap(world, {
+                           "......#",
+                           "/###.##",
+                           "#######",
+                       });
+    const RaycastHit along = physics.Raycast({1.5f, 1.9f}, {1, 0}, 10, kGround);
+    ASSERT_TRUE(along);
+    EXPECT_EQ(along.point, Vector2(5.0f, 1.9f));
+    EXPECT_EQ(along.normal, Vector2(-1, 0));
+    // Deep inside the floor there is nothing to meet at all.
+    EXPECT_FALSE(physics.Raycast({0.5f, 0.5f}, {1, 0}, 10, kGround));
+    EXPECT_FALSE(physics.Raycast({3.5f, 1.5f}, {0, -1}, 10, kGround));
+    EXPECT_FALSE(physics.Raycast({5.5f, 0.5f}, {0, 1}, 10, kGround));
+    // From the slope's solid part into the full tile beside it: a shared face.
+    EXPECT_FALSE(physics.Raycast({0.9f, 1.2f}, {1, 0}, 3, kGround));
+    // A face beside a one-way platform's thin box is still a wall below the platform.
+    DrawTileMap(world, {"-#"}, 9, {20, 0});
+    const RaycastHit under = physics.Raycast({20.5f, 0.5f}, {1, 0}, 5, kGround);
+    ASSERT_TRUE(under);
+    EXPECT_EQ(under.point.x, 21.0f);
+}
+
+TEST_F(RaycastTest, OneWayTileIsAThinBoxAlongTheCellTop) {
+    DrawTileMap(world, {"---"}, 14, {0, 2});
+    const RaycastHit down = physics.Raycast({1.5f, 5.0f}, {0, -1}, 10, kOneWayLayer);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down.point.y, 3.0f);
+    EXPECT_EQ(down.normal, Vector2(0, 1));
+    const RaycastHit up = physics.Raycast({1.5f, 0.0f}, {0, 1}, 10, kOneWayLayer);
+    ASSERT_TRUE(up);
+    EXPECT_NEAR(up.point.y, 3.0f - TileMapCollider::kOneWayThickness, 1e-6f);
+    EXPECT_EQ(up.normal, Vector2(0, -1));
+    // Sideways along the row the joins between platform tiles are not walls.
+    EXPECT_FALSE(physics.Raycast({0.5f, 2.95f}, {1, 0}, 10, kOneWayLayer));
+}
+
+TEST_F(RaycastTest, NeverReportsTriggers) {
+    AddBox(world, "Coin", {2, 0}, {1, 1}, 11, true);
+    AddBox(world, "Wall", {5, 0}, {1, 1}, 9);
+    const RaycastHit hit = physics.Raycast({0, 0}, {1, 0}, 10, kAll);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.sceneObject().name(), "Wall");
+}
+
+TEST_F(RaycastTest, ClearedCellIsGoneForLaterRays) {
+    TileMap& bricks = DrawTileMap(world, {"###"}, 9, {0, 3});
+    AddBox(world, "Sky", {1.5f, 10}, {3, 1});
+    const RaycastHit first = physics.Raycast({1.5f, 0}, {0, 1}, 20, kGround);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.point.y, 3.0f);
+    const Cell struck = bricks.WorldToCell(first.point + Vector2(0, 0.01f));
+    EXPECT_EQ(struck, (Cell{1, 0}));
+
+    bricks.ClearTile(struck);
+    const RaycastHit second = physics.Raycast({1.5f, 0}, {0, 1}, 20, kGround);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second.sceneObject().name(), "Sky");
+    // Its neighbours stay, and a ray inside them no longer meets a shared face: the cleared side is open.
+    EXPECT_TRUE(physics.Raycast({0.5f, 0}, {0, 1}, 20, kGround).sceneObject().name() == "Tiles");
+    const RaycastHit fromLeft = physics.Raycast({-1.0f, 3.5f}, {1, 0}, 20, kGround);
+    ASSERT_TRUE(fromLeft);
+    EXPECT_EQ(fromLeft.point.x, 0.0f);
+    const RaycastHit fromGap = physics.Raycast({1.5f, 3.5f}, {1, 0}, 20, kGround);
+    ASSERT_TRUE(fromGap);
+    EXPECT_EQ(fromGap.point.x, 2.0f);
+    EXPECT_EQ(fromGap.normal, Vector2(-1, 0));
+
+    // Putting a tile back brings its shape back.
+    bricks.SetTile(struck, kFull);
+    EXPECT_EQ(physics.Raycast({1.5f, 0}, {0, 1}, 20, kGround).point.y, 3.0f);
+}
+
+TEST_F(RaycastTest, SeesBoxesWhereTheyAreNow) {
+    BoxCollider& box = AddBox(world, "Mover", {2, 0}, {1, 1});
+    EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10, kAll).point.x, 1.5f);
+    // Moved in this same frame, before the next ray.
+    box.sceneObject().Translate({3, 0, 0});
+    EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10, kAll).point.x, 4.5f);
+    // Scaled, with an offset.
+    box.sceneObject().SetLocalScale({2, 4, 1});
+    box.offset = {0.5f, 0};
+    EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10, kAll).point.x, 5.0f);
+    EXPECT_EQ(box.bounds().min(), Vector2(5.0f, -2.0f));
+    EXPECT_EQ(box.bounds().max(), Vector2(7.0f, 2.0f));
+    // Through a parent that moves.
+    SceneObject& parent = world.CreateObject("Parent");
+    box.sceneObject().SetParent(&parent);
+    parent.SetPosition({-10, 0, 0});
+    EXPECT_FALSE(physics.Raycast({0, 0}, {1, 0}, 10, kAll));
+    EXPECT_EQ(physics.Raycast({0, 0}, {-1, 0}, 20, kAll).point.x, -3.0f);
+}
+
+TEST_F(RaycastTest, FollowsEnablingActivationAndDestruction) {
+    BoxCollider& box = AddBox(world, "Box", {2, 0}, {1, 1});
+    SceneObject& o = box.sceneObject();
+    box.SetEnabled(false);
+    EXPECT_FALSE(physics.Raycast({0, 0}, {1, 0}, 10, kAll));
+    box.SetEnabled(true);
+    EXPECT_TRUE(physics.Raycast({0, 0}, {1, 0}, 10, kAll));
+    o.SetActive(false);
+    EXPECT_FALSE(physics.Raycast({0, 0}, {1, 0}, 10, kAll));
+    o.SetActive(true);
+    EXPECT_TRUE(physics.Raycast({0, 0}, {1, 0}, 10, kAll));
+    world.Destroy(o);
+    world.Step(1 / 60.f);
+    EXPECT_FALSE(physics.Raycast({0, 0}, {1, 0}, 10, kAll));
+    EXPECT_EQ(physics.colliderCount(), 0);
+    EXPECT_EQ(physics.shapeCount(), 0);
+}
+
+TEST_F(RaycastTest, TileMapColliderFollowsTheMapsPlaceAndGrid) {
+    TileMap& map = DrawTileMap(world, {"#"}, 9, {0, 0});
+    map.sceneObject().SetPosition({5, -3, 0});
+    const RaycastHit hit = physics.Raycast({5.5f, 5}, {0, -1}, 20, kGround);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.point.y, -2.0f);
+
+    map.SetTiles(ShapesTileset(), {-2, 0}, 2, 1, {kFull, kFull});
+    EXPECT_FALSE(physics.Raycast({5.5f, 5}, {0, -1}, 20, kGround));
+    EXPECT_EQ(physics.Raycast({3.5f, 5}, {0, -1}, 20, kGround).point.y, -2.0f);
+    EXPECT_EQ(physics.shapeCount(), 2);
+}
+
+} // namespace
+} // namespace engine::testing
