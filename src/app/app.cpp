@@ -2,6 +2,7 @@
 
 #include "app/presenter.hpp"
 #include "app/report.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
@@ -91,6 +92,13 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
     engine::Content::SetRoots({contentDir, executable.parent_path() / "content"});
 
     engine::World world;
+    // The sound device opens in the background; headless and muted runs have none.
+    engine::Audio& audio = world.Get<engine::Audio>();
+    if (o.headless || o.mute) {
+        audio.OpenSilent(o.headless ? "--headless" : "--mute");
+    } else {
+        audio.OpenDevice();
+    }
     engine::Input& input = world.Get<engine::Input>();
     input.SetScript(std::move(script));
     game::RegisterScenes(world);

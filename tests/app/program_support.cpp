@@ -1,49 +1,64 @@
-#include "program.hpp"
+#include "program_support.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <sys/wait.h>
-#include <unistd.h>
 
-namespace test {
+namespace app_test {
+namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-fs::path FreshDir(const std::string& name) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("seasons-app-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-ProgramResult RunProgram(const std::vector<std::string>& args) {
-    const fs::path scratch = FreshDir("io");
-    const fs::path outFile = scratch / "out.txt";
-    const fs::path errFile = scratch / "err.txt";
-    std::string command = "'" SEASONS_RUN_PATH "'";
-    for (const std::string& a : args) {
-        command += " '" + a + "'";
+std::string Quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
-    command += " >'" + outFile.string() + "' 2>'" + errFile.string() + "'";
-    const int status = std::system(command.c_str());
-    ProgramResult r;
-    if (WIFEXITED(status)) {
-        r.exitCode = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        r.exitCode = -WTERMSIG(status);
-    }
-    r.out = ReadFile(outFile);
-    r.err = ReadFile(errFile);
-    fs::remove_all(scratch);
-    return r;
+    return out + "'";
 }
 
-} // namespace test
+} // namespace
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "seasons-run-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary folder from " + pattern);
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+ProgramResult RunProgram(const std::vector<std::string>& arguments) {
+    std::string command = Quoted(SEASONS_RUN_PATH);
+    std::string errors = "/dev/null";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        command += " " + Quoted(arguments[i]);
+        if (arguments[i] == "--data-dir" && i + 1 < arguments.size()) {
+            errors = (std::filesystem::path(arguments[i + 1]) / "stderr.txt").string();
+        }
+    }
+    command += " 2>>" + Quoted(errors);
+
+    ProgramResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.output.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::filesystem::path ContentDir() {
+    return std::filesystem::path(SEASONS_SOURCE_DIR) / "content";
+}
+
+} // namespace app_test

@@ -193,7 +193,7 @@ void paintBouncer(Painter& p, double height) {
 SpriteAtlas EnemyArt::paint() const {
     SpriteAtlas atlas("enemies");
     constexpr int kWalkerW = 72;
-    constexpr int kWalkerH = 64;
+    constexpr int kWalkerH = 68;
     const auto onFeet = [](Painter& p, int w, int h) {
         p.translate(w / 2.0, h - kFeetRow);
         p.setInk(shared_colors::kInk);
@@ -223,8 +223,8 @@ SpriteAtlas EnemyArt::paint() const {
     // Stomped flat: a pancake with crossed eyes and its feet poking out.
     atlas.add("walker_dead_0", kWalkerW, kWalkerH, 0.5, 0.0, [&](Painter& p) {
         onFeet(p, kWalkerW, kWalkerH);
-        paintCritterFoot(p, {-24.0, 0.0}, kWalkerFeet);
-        paintCritterFoot(p, {26.0, 0.0}, kWalkerFeet);
+        paintCritterFoot(p, {-22.0, 0.0}, kWalkerFeet);
+        paintCritterFoot(p, {23.0, 0.0}, kWalkerFeet);
         const auto body = [&] { p.ellipse(0.0, -11.0, 31.0, 10.0); };
         p.body(body, kWalker, {.shade = 0.22, .shadeDepth = 3.0, .highlight = 0.0});
         paintGlare(p, -10.0, -12.0, 0.7, true);

@@ -129,9 +129,9 @@ void paintDust(Painter& p) {
 
 void paintCoinMachine(Painter& p) {
     // The barrel points right (rotation 0); the level turns the machine for up-right or down-right.
-    p.body([&] { p.roundedRect(-4.0, -12.0, 34.0, 22.0, 6.0); }, kMetal,
+    p.body([&] { p.roundedRect(-4.0, -12.0, 32.0, 22.0, 6.0); }, kMetal,
            {.shade = 0.25, .shadeDepth = 4.0, .highlight = 0.0});
-    p.body([&] { p.roundedRect(20.0, -14.5, 10.0, 27.0, 4.0); }, kMetal.darker(0.35),
+    p.body([&] { p.roundedRect(19.0, -14.5, 10.0, 27.0, 4.0); }, kMetal.darker(0.35),
            {.shade = 0.0, .highlight = 0.0});
     p.line({2.0, -6.5}, {16.0, -6.5}, kMetal.lighter(0.5), 2.5);
     const auto housing = [&] { p.roundedRect(-29.0, -22.0, 34.0, 48.0, 9.0); };
@@ -159,7 +159,7 @@ void paintCheckpoint(Painter& p, double poleX, double height) {
     p.body([&] { p.roundedRect(poleX - 3.5, 12.0, 7.0, ground - 12.0, 3.0); }, kPost,
            {.shade = 0.2, .shadeDepth = 2.0, .highlight = 0.0});
     p.body([&] { p.circle(poleX, 10.0, 6.5); }, kGold, {.shade = 0.2, .shadeDepth = 2.0, .highlight = 0.5});
-    p.body([&] { p.roundedRect(poleX - 12.0, ground - 10.0, 24.0, 10.0, 4.0); }, Color::hex(0x9aa3b5),
+    p.body([&] { p.roundedRect(poleX - 10.0, ground - 10.0, 20.0, 10.0, 4.0); }, Color::hex(0x9aa3b5),
            {.shade = 0.2, .shadeDepth = 2.5, .highlight = 0.0});
 }
 
@@ -199,17 +199,25 @@ void paintFinishArch(Painter& p, int w, int h) {
     {
         const auto inside = p.saved();
         p.clip(banner);
-        constexpr double cell = 11.0;
-        for (int row = 0; row < 10; ++row) {
-            for (int col = 0; col < 16; ++col) {
+        // Two rows of squares that follow the arch: the banner's edges are close to parabolas.
+        const auto top = [&](double x) { return 34.0 + 36.0 * std::pow((x - mid) / (mid - 4.0), 2.0); };
+        const auto bottom = [&](double x) { return 56.0 + 30.0 * std::pow((x - mid) / (mid - 10.0), 2.0); };
+        constexpr double kColumn = 12.0;
+        for (int col = 0; col * kColumn < w; ++col) {
+            const double x0 = col * kColumn;
+            const double x1 = x0 + kColumn;
+            for (int row = 0; row < 2; ++row) {
                 if ((row + col) % 2 == 0) {
                     continue;
                 }
-                // Squares follow the arch: each column is lifted by the curve's height there.
-                const double x = col * cell - 6.0;
-                const double lift = 36.0 * (1.0 - std::pow((x + cell / 2 - mid) / mid, 2.0));
-                const double y = 60.0 - lift + row * cell - 28.0;
-                p.fill([&] { p.roundedRect(x, y, cell, cell, 0.0); }, Color::hex(0x33304a));
+                const auto at = [&](double x, double k) { return top(x) + (bottom(x) - top(x)) * k; };
+                const double k0 = row / 2.0;
+                const double k1 = (row + 1) / 2.0;
+                p.fill(
+                    [&] {
+                        p.polygon({{x0, at(x0, k0)}, {x1, at(x1, k0)}, {x1, at(x1, k1)}, {x0, at(x0, k1)}});
+                    },
+                    Color::hex(0x33304a));
             }
         }
     }
@@ -222,7 +230,7 @@ void paintFinishArch(Painter& p, int w, int h) {
 void paintTapHand(Painter& p) {
     // Rings around the fingertip say "tap".
     cairo_t* cr = p.context();
-    for (const double r : {13.0, 23.0}) {
+    for (const double r : {12.0, 21.0}) {
         const auto ring = [&] {
             cairo_new_sub_path(cr);
             cairo_arc(cr, -6.0, -34.0, r, std::numbers::pi * 1.05, std::numbers::pi * 1.95);
@@ -332,7 +340,7 @@ SpriteAtlas ItemArt::paint() const {
     });
     atlas.add("touch_alert_0", 112, 112, kMiddle, kMiddle, [&](Painter& p) {
         centre(p, 112, 112);
-        p.translate(4.0, 8.0);
+        p.translate(4.0, 5.0);
         paintTapHand(p);
     });
     atlas.add("star_on", 96, 96, kMiddle, kMiddle, [&](Painter& p) {

@@ -249,13 +249,15 @@ Pose runPose(int frame) {
         double aTilt, bTilt, bodyDy, squash;
         Point frontHand, backHand;
     };
+    // Hands swing against the feet. The near hand stays below the mouth; the far one shows only where
+    // it swings past the body's outline.
     constexpr Key keys[6] = {
-        {{6, -9}, {-14, -5}, -0.2, 0.5, -3.0, 1.0, {10, -28}, {-22, -34}},
-        {{11, 0}, {-13, -8}, 0.0, 0.4, 1.5, 0.95, {4, -26}, {-20, -26}},
-        {{0, 0}, {-4, -11}, 0.0, 0.1, -1.5, 1.02, {-2, -27}, {-6, -26}},
-        {{-14, -5}, {6, -9}, 0.5, -0.2, -3.0, 1.0, {-16, -30}, {22, -30}},
-        {{-13, -8}, {11, 0}, 0.4, 0.0, 1.5, 0.95, {-12, -26}, {24, -24}},
-        {{-4, -11}, {0, 0}, 0.1, 0.0, -1.5, 1.02, {-2, -27}, {14, -28}},
+        {{6, -9}, {-14, -5}, -0.2, 0.5, -3.0, 1.0, {-6, -18}, {22, -25}},
+        {{11, 0}, {-13, -8}, 0.0, 0.4, 1.5, 0.95, {-10, -17}, {26, -24}},
+        {{0, 0}, {-4, -11}, 0.0, 0.1, -1.5, 1.02, {0, -18}, {8, -25}},
+        {{-14, -5}, {6, -9}, 0.5, -0.2, -3.0, 1.0, {14, -19}, {-22, -25}},
+        {{-13, -8}, {11, 0}, 0.4, 0.0, 1.5, 0.95, {18, -18}, {-27, -24}},
+        {{-4, -11}, {0, 0}, 0.1, 0.0, -1.5, 1.02, {6, -18}, {-10, -25}},
     };
     const Key& k = keys[frame];
     Pose pose;
@@ -268,7 +270,7 @@ Pose runPose(int frame) {
     pose.squashY = k.squash;
     pose.squashX = 2.0 - k.squash;
     pose.tilt = 0.12;
-    pose.frontHand = {k.frontHand.x + 4.0, k.frontHand.y};
+    pose.frontHand = k.frontHand;
     pose.backHand = k.backHand;
     pose.look = {2.0, -0.5};
     pose.mouth = (frame == 0 || frame == 3) ? Mouth::Open : Mouth::Smile;
@@ -336,8 +338,8 @@ SpriteAtlas RunnerArt::paint() const {
     jump.frontFoot = {9.0, -9.0};
     jump.backFootTilt = 0.4;
     jump.frontFootTilt = -0.3;
-    jump.backHand = {-29.0, -56.0};
-    jump.frontHand = {27.0, -61.0};
+    jump.backHand = {-31.0, -30.0};
+    jump.frontHand = {29.0, -56.0};
     jump.mouth = Mouth::Open;
     jump.look = {2.0, -2.0};
     jump.tailAngle = -0.5; // streaming down behind a rising body
@@ -370,7 +372,7 @@ SpriteAtlas RunnerArt::paint() const {
     wall.frontFoot = {17.0, -10.0};
     wall.frontFootTilt = -1.2;
     wall.backHand = {-24.0, -40.0};
-    wall.frontHand = {23.0, -56.0};
+    wall.frontHand = {26.0, -44.0};
     wall.eyes = Eyes::Focused;
     wall.mouth = Mouth::Grit;
     wall.look = {1.5, -2.0};
@@ -426,8 +428,8 @@ SpriteAtlas RunnerArt::paint() const {
     dead.frontFoot = {14.0, -2.0};
     dead.backFootTilt = -0.4;
     dead.frontFootTilt = 0.5;
-    dead.backHand = {-29.0, -20.0};
-    dead.frontHand = {28.0, -48.0};
+    dead.backHand = {-30.0, -18.0};
+    dead.frontHand = {30.0, -30.0};
     dead.eyes = Eyes::Dizzy;
     dead.mouth = Mouth::Wavy;
     dead.tailAngle = -1.3;

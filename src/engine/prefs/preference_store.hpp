@@ -43,17 +43,21 @@ public:
     // Every key and value, sorted by key.
     std::vector<std::pair<std::string, std::int32_t>> All() const;
 
-    // Writes the changes made since the last commit in one transaction. Called at the end of every frame.
-    void Commit();
-    bool hasPendingChanges() const { return !pending_.empty(); }
-
-private:
+    // A write not yet committed.
     struct Change {
         enum class Kind { Set, Delete, DeleteAll } kind;
         std::string key;
         std::int32_t value;
     };
 
+    // Writes the changes made since the last commit in one transaction. Called at the end of every frame.
+    void Commit();
+    bool hasPendingChanges() const { return !pending_.empty(); }
+    // The writes since the last commit, oldest first; a DeleteAll drops the writes before it. Lets tests
+    // see exactly what a piece of code wrote, and in which order.
+    const std::vector<Change>& pendingChanges() const { return pending_; }
+
+private:
     bool OpenFile(const std::filesystem::path& file, std::string& error);
     bool LoadAll(std::string& error);
     void MoveAside(const std::string& reason);

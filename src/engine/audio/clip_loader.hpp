@@ -1,0 +1,57 @@
+#pragma once
+// Reads sound files on a worker thread: the main thread asks for files by their path in the content
+// folders and later takes the decoded samples (or the error) without waiting.
+
+#include "engine/audio/wav_file.hpp"
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class ClipLoader {
+public:
+    struct Result {
+        int id = 0; // what the caller passed to Request
+        std::optional<PcmBuffer> pcm;
+        std::string error; // when there are no samples
+    };
+
+    ClipLoader() = default;
+    ClipLoader(const ClipLoader&) = delete;
+    ClipLoader& operator=(const ClipLoader&) = delete;
+    ~ClipLoader();
+
+    // Queues the file at `relativePath` (found through the content folders); starts the worker on first use.
+    void Request(int id, std::string relativePath);
+    // Moves the finished results into `out` (cleared first). Takes no lock when nothing has finished.
+    void TakeFinished(std::vector<Result>& out);
+    // Blocks until every request so far has finished.
+    void WaitUntilIdle();
+
+private:
+    struct Job {
+        int id;
+        std::string path;           // as asked for, for error lines
+        std::filesystem::path file; // empty when it is in no content folder
+    };
+    void Work(std::stop_token stop);
+    static Result Load(const Job& job);
+
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::condition_variable idle_;
+    std::vector<Job> queue_;
+    std::vector<Result> finished_;
+    std::atomic<bool> hasFinished_{false};
+    int pending_ = 0; // queued or being read
+    std::jthread worker_;
+};
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#include "program.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace test {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path FreshDir(const std::string& name) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("seasons-app-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+ProgramResult RunProgram(const std::vector<std::string>& args) {
+    const fs::path scratch = FreshDir("io");
+    const fs::path outFile = scratch / "out.txt";
+    const fs::path errFile = scratch / "err.txt";
+    std::string command = "'" SEASONS_RUN_PATH "'";
+    for (const std::string& a : args) {
+        command += " '" + a + "'";
+    }
+    command += " >'" + outFile.string() + "' 2>'" + errFile.string() + "'";
+    const int status = std::system(command.c_str());
+    ProgramResult r;
+    if (WIFEXITED(status)) {
+        r.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        r.exitCode = -WTERMSIG(status);
+    }
+    r.out = ReadFile(outFile);
+    r.err = ReadFile(errFile);
+    fs::remove_all(scratch);
+    return r;
+}
+
+} // namespace test

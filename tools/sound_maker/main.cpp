@@ -1,0 +1,62 @@
+// sound_maker OUTDIR [NAME...]
+//
+// Synthesizes every sound effect and music loop of the game into OUTDIR as 16-bit mono 44.1 kHz
+// WAV files. With names (file names without ".wav") only those are written, which is handy when
+// tuning one sound. Runs at build time, so it is quiet unless something goes wrong.
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+#include "effects.hpp"
+#include "songs.hpp"
+#include "wav_file.hpp"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: sound_maker OUTDIR [NAME...]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+#if defined(__SSE__)
+    // Flush denormals to zero: decaying filter and reverb states otherwise crawl through
+    // denormal numbers, which the CPU handles many times slower, for no audible difference.
+    _mm_setcsr(_mm_getcsr() | 0x8040);
+#endif
+    if (argc < 2)
+        return usage();
+    const std::filesystem::path outDir = argv[1];
+    std::set<std::string> wanted(argv + 2, argv + argc);
+    const bool all = wanted.empty();
+
+    try {
+        std::filesystem::create_directories(outDir);
+        for (const sound::Effect& e : sound::effects())
+            if (all || wanted.erase(std::string(e.name)))
+                sound::writeWav(outDir / (std::string(e.name) + ".wav"), e.make());
+        // Build the song list even when only effects were asked for: a badly written pattern
+        // should fail every run, not only the ones that render it.
+        for (const sound::Song& song : sound::songs())
+            if (all || wanted.erase(song.name))
+                sound::writeWav(outDir / (song.name + ".wav"), sound::renderSong(song));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sound_maker: %s\n", e.what());
+        return 2;
+    }
+    for (const std::string& name : wanted) {
+        std::fprintf(stderr, "sound_maker: no sound named \"%s\"\n", name.c_str());
+        return 2;
+    }
+    return 0;
+}
