@@ -4,11 +4,50 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "game/scenes/game_report.hpp"
 
+#include <cmath>
 #include <fstream>
+#include <vector>
 
 namespace app {
+namespace {
+
+// Every element of the user interface, active or not, in drawing order: its path, whether it is active,
+// a button's interactable flag, a label's text, and its rectangle [x, y, width, height] in screen
+// pixels from the top-left.
+void WriteUi(engine::World& world, engine::JsonWriter& json) {
+    const engine::UiSystem* ui = world.Find<engine::UiSystem>();
+    if (ui == nullptr) {
+        return;
+    }
+    std::vector<engine::UiElementInfo> elements;
+    ui->Elements(elements);
+    json.Key("ui").BeginArray();
+    for (const engine::UiElementInfo& e : elements) {
+        json.BeginObject();
+        json.Member("path", e.object->Path());
+        json.Member("active", e.active);
+        if (e.button != nullptr) {
+            json.Member("interactable", e.button->interactable);
+        }
+        if (e.text != nullptr) {
+            json.Member("text", e.text->text());
+        }
+        json.Key("rect").BeginArray();
+        for (const float v : {e.screenMin.x, e.screenMin.y, e.screenSize.x, e.screenSize.y}) {
+            json.Value(static_cast<double>(std::round(v * 10.0f) / 10.0f));
+        }
+        json.EndArray();
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+} // namespace
 
 bool WriteReport(engine::World& world, const std::filesystem::path& file) {
     engine::JsonWriter json;
@@ -28,6 +67,7 @@ bool WriteReport(engine::World& world, const std::filesystem::path& file) {
         json.Value((line.level == engine::Log::Level::Error ? "error: " : "") + line.text);
     }
     json.EndArray();
+    WriteUi(world, json);
     json.EndObject();
 
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

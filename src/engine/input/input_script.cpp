@@ -61,14 +61,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         event.time = time;
         if (kind == "press" || kind == "release" || kind == "tap") {
             if (!rest.empty()) {
-                return fail("'" + std::string(kind) + "' takes no argument");
+                return fail(std::string("'").append(kind).append("' takes no argument"));
             }
             event.kind = kind == "press"     ? InputEvent::Kind::Press
                          : kind == "release" ? InputEvent::Kind::Release
                                              : InputEvent::Kind::Tap;
         } else if (kind == "click" || kind == "key") {
             if (rest.empty()) {
-                return fail("'" + std::string(kind) + "' needs " +
+                return fail(std::string("'").append(kind).append("' needs ") +
                             (kind == "click" ? "a UI path" : "a key name"));
             }
             event.kind = kind == "click" ? InputEvent::Kind::Click : InputEvent::Kind::Key;

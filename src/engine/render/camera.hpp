@@ -1,0 +1,35 @@
+#pragma once
+// An orthographic camera on a scene object: it looks at the object's position, shows `orthographicSize`
+// world units above and below it and a 16:9 view across (the window is letterboxed to that shape), and
+// clears the frame to its background colour. The main camera is the enabled camera tagged "MainCamera",
+// else the first enabled one.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+class Camera : public BehaviourOf<Camera> {
+public:
+    static constexpr float kAspect = 16.0f / 9.0f;
+
+    float orthographicSize = 5.0f; // half the view's height in world units
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+
+    // The view's width over its height.
+    float aspect() const { return kAspect; }
+    // The world rectangle the camera shows.
+    Bounds viewBounds() const;
+
+    // Screen pixels (from the top-left of the letterboxed view of `screenSize`) and world points.
+    Vector2 WorldToScreenPoint(Vector2 world, Vector2 screenSize) const;
+    Vector2 ScreenToWorldPoint(Vector2 screen, Vector2 screenSize) const;
+
+    static Camera* main(World& world);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/render/image_store.hpp"
+
+#include "engine/core/log.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Entry {
+    std::string path;
+    SDL_Surface* pixels = nullptr;
+    bool failed = false;
+};
+
+struct Store {
+    std::mutex mutex; // scene preparation may intern paths on a worker thread
+    std::vector<Entry> entries{Entry{}};
+    std::unordered_map<std::string, ImageId> byPath;
+
+    ~Store() {
+        for (Entry& e : entries) {
+            if (e.pixels != nullptr) {
+                SDL_FreeSurface(e.pixels);
+            }
+        }
+    }
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+} // namespace
+
+ImageId ImageStore::Intern(const std::filesystem::path& path) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    const std::string key = path.lexically_normal().string();
+    if (auto it = s.byPath.find(key); it != s.byPath.end()) {
+        return it->second;
+    }
+    const auto id = static_cast<ImageId>(s.entries.size());
+    s.entries.push_back(Entry{key});
+    s.byPath.emplace(key, id);
+    return id;
+}
+
+const std::string& ImageStore::PathOf(ImageId id) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return id < s.entries.size() ? s.entries[id].path : s.entries[0].path;
+}
+
+SDL_Surface* ImageStore::Pixels(ImageId id) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    if (id == kNoImage || id >= s.entries.size()) {
+        return nullptr;
+    }
+    Entry& e = s.entries[id];
+    if (e.pixels == nullptr && !e.failed) {
+        SDL_Surface* loaded = IMG_Load(e.path.c_str());
+        if (loaded == nullptr) {
+            e.failed = true;
+            Log::Error("Picture " + e.path + " could not be read: " + IMG_GetError());
+            return nullptr;
+        }
+        // One pixel layout for every picture keeps the painters simple.
+        e.pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (e.pixels == nullptr) {
+            e.failed = true;
+            Log::Error("Picture " + e.path + " could not be converted: " + SDL_GetError());
+        }
+    }
+    return e.pixels;
+}
+
+std::uint32_t ImageStore::Count() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return static_cast<std::uint32_t>(s.entries.size());
+}
+
+void ImageStore::Unload() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    for (Entry& e : s.entries) {
+        if (e.pixels != nullptr) {
+            SDL_FreeSurface(e.pixels);
+            e.pixels = nullptr;
+        }
+        e.failed = false;
+    }
+}
+
+} // namespace engine

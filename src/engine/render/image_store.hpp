@@ -1,0 +1,32 @@
+#pragma once
+// Pictures by file path: each path gets a small integer id at once; the pixels are read only when a
+// painter first needs them, so headless runs that never draw never open a PNG.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace engine {
+
+// 0 is "no picture": a plain colour.
+using ImageId = std::uint32_t;
+inline constexpr ImageId kNoImage = 0;
+
+class ImageStore {
+public:
+    // The id of the picture at `path` (the same path always gives the same id).
+    static ImageId Intern(const std::filesystem::path& path);
+    static const std::string& PathOf(ImageId id);
+    // The picture's pixels, read on first use; null (with one error line) when the file cannot be read.
+    // Owned by the store.
+    static SDL_Surface* Pixels(ImageId id);
+    // Changes whenever a picture is added, so painters know their texture lists may be short.
+    static std::uint32_t Count();
+    // Frees every loaded picture (ids stay valid and load again on use).
+    static void Unload();
+};
+
+} // namespace engine

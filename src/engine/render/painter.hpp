@@ -1,0 +1,72 @@
+#pragma once
+// Draws a frame's draw list on an SDL renderer: the camera's background, the world items mapped through
+// the camera's view, then the screen items, back to front. Runs of quads from the same picture go out
+// as one SDL_RenderGeometry call. Pictures become textures on first use and text labels are rasterised
+// when their text or look changes; both are kept for the renderer's life.
+//
+// Only the program's presenters and the benchmarks use this; the rest of the engine builds lists.
+
+#include "engine/render/draw_list.hpp"
+#include "engine/render/text_rasterizer.hpp"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    struct Stats {
+        int drawCalls = 0; // calls into the SDL renderer that draw
+        int quads = 0;
+        int texts = 0;
+    };
+    // Paints over the renderer's output of `width` x `height` pixels (the letterboxed view).
+    Stats Paint(const DrawList& list, int width, int height);
+
+private:
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        float width = 1.0f;
+        float height = 1.0f;
+        bool tried = false;
+    };
+    struct RasterisedText {
+        std::uint32_t version = 0;
+        TextLook look;
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* outline = nullptr;
+        int width = 0; // of the fill
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    template <class Map> void PaintItems(const std::vector<DrawItem>& items, Map map, float textScale);
+    const Picture& PictureOf(ImageId image);
+    RasterisedText* TextOf(const DrawItem& item, float textScale);
+    void AddQuad(const DrawItem& item, const Vector2 (&corners)[4]);
+    void DrawText(const DrawItem& item, const Vector2 (&corners)[4], float textScale);
+    void Flush();
+    void ForgetOldTexts();
+
+    SDL_Renderer* renderer_;
+    std::vector<Picture> pictures_; // by image id
+    std::unordered_map<std::uint64_t, RasterisedText> texts_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    ImageId batchImage_ = kNoImage;
+    float inset_ = 0.0f; // texels kept off a source rectangle's edges
+    std::uint64_t frame_ = 0;
+    Stats stats_;
+};
+
+} // namespace engine

@@ -1,0 +1,148 @@
+#include "engine/render/renderer.hpp"
+
+#include "engine/core/world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/drawable.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+Renderer::Renderer() {
+    drawables_.reserve(1024);
+    sorted_.reserve(1024);
+    cameras_.reserve(4);
+    list_.world.reserve(4096);
+    list_.screen.reserve(1024);
+    list_.texts.reserve(256);
+}
+
+void Renderer::Add(Drawable& d) {
+    if (d.registered_) {
+        return;
+    }
+    d.registered_ = true;
+    d.visible_ = false;
+    d.sequence_ = nextSequence_++;
+    drawables_.push_back(&d);
+}
+
+void Renderer::Remove(Drawable& d) {
+    if (!d.registered_) {
+        return;
+    }
+    d.registered_ = false;
+    d.visible_ = false;
+    // Phases iterate by index, so the slot is emptied now and the list compacted afterwards.
+    auto it = std::find(drawables_.begin(), drawables_.end(), &d);
+    if (it != drawables_.end()) {
+        *it = nullptr;
+        dirty_ = true;
+    }
+}
+
+void Renderer::Add(Camera& c) {
+    if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) {
+        cameras_.push_back(&c);
+    }
+}
+
+void Renderer::Remove(Camera& c) {
+    std::erase(cameras_, &c);
+}
+
+Camera* Renderer::mainCamera() const {
+    for (Camera* c : cameras_) {
+        if (c->sceneObject().CompareTag("MainCamera")) {
+            return c;
+        }
+    }
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+void Renderer::AddOverlay(Overlay* overlay) {
+    if (std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) {
+        overlays_.push_back(overlay);
+    }
+}
+
+void Renderer::RemoveOverlay(Overlay* overlay) {
+    std::erase(overlays_, overlay);
+}
+
+void Renderer::Notify(Drawable& d, bool visible) {
+    SceneObject& object = d.sceneObject();
+    // A hook may add behaviours to the object; those added now are not told.
+    const std::size_t count = object.behaviours().size();
+    for (std::size_t i = 0; i < count && i < object.behaviours().size(); ++i) {
+        Behaviour& b = *object.behaviours()[i];
+        if (visible) {
+            b.OnBecameVisible();
+        } else {
+            b.OnBecameInvisible();
+        }
+    }
+}
+
+void Renderer::AfterUpdate(World&) {
+    // Hooks may enable drawables (they are checked from the next frame) or disable them (their slot empties).
+    const std::size_t count = drawables_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Drawable* d = drawables_[i];
+        if (d == nullptr) {
+            continue;
+        }
+        const Bounds b = d->bounds();
+        bool seen = false;
+        for (const Camera* c : cameras_) {
+            seen = seen || c->viewBounds().Intersects(b);
+        }
+        if (seen != d->visible_) {
+            d->visible_ = seen;
+            Notify(*d, seen);
+        }
+    }
+    Compact();
+}
+
+void Renderer::Draw(World&) {
+    list_.Clear();
+    stats_ = {};
+    if (const Camera* camera = mainCamera()) {
+        list_.hasCamera = true;
+        list_.view = camera->viewBounds();
+        list_.background = camera->backgroundColor;
+
+        sorted_.clear();
+        for (Drawable* d : drawables_) {
+            if (d != nullptr) {
+                sorted_.push_back(d);
+            }
+        }
+        std::sort(sorted_.begin(), sorted_.end(), [](const Drawable* a, const Drawable* b) {
+            return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                      : a->sequence_ < b->sequence_;
+        });
+        stats_.drawables = static_cast<int>(sorted_.size());
+        for (const Drawable* d : sorted_) {
+            if (d->bounds().Intersects(list_.view)) {
+                d->AddDrawItems(list_, list_.view);
+                ++stats_.drawn;
+            }
+        }
+    }
+    for (Overlay* overlay : overlays_) {
+        overlay->DrawOverlay(list_);
+    }
+    stats_.worldItems = static_cast<int>(list_.world.size());
+    stats_.screenItems = static_cast<int>(list_.screen.size());
+}
+
+void Renderer::Compact() {
+    if (dirty_) {
+        std::erase(drawables_, nullptr);
+        dirty_ = false;
+    }
+}
+
+} // namespace engine

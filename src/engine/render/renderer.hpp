@@ -1,0 +1,84 @@
+#pragma once
+// The render subsystem: knows the cameras and drawables, raises the visibility hooks and builds each
+// frame's draw list.
+//
+// After-update phase (after the physics subsystem's trigger contacts: a higher Order()): each enabled
+// drawable is visible when its bounds meet the view of any enabled camera; when that changes,
+// OnBecameVisible or OnBecameInvisible is called on every behaviour of the drawable's object, in their
+// order on the object. A drawable that is disabled forgets what it saw without a hook, so it starts
+// unseen when enabled again. This runs headless as well.
+//
+// Draw phase: the main camera's view and background, then the drawables that meet the view in sorting
+// order (ties: the order they were enabled), then the overlays (the user interface) in screen space. The
+// list is only data; a painter draws it when there is a window or a screenshot.
+
+#include "engine/core/subsystem.hpp"
+#include "engine/render/draw_list.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Drawable;
+
+class Renderer : public Subsystem {
+public:
+    // Screen-space drawing after the world (the user interface).
+    class Overlay {
+    public:
+        virtual ~Overlay() = default;
+        virtual void DrawOverlay(DrawList& list) = 0;
+    };
+
+    Renderer();
+    int Order() const override { return 100; }
+    void AfterUpdate(World& world) override;
+    void Draw(World& world) override;
+
+    const DrawList& drawList() const { return list_; }
+    Camera* mainCamera() const;
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
+    // The letterboxed view in screen pixels: where the user interface is laid out and touches land.
+    void SetScreenSize(Vector2 size) { list_.screenSize = size; }
+    Vector2 screenSize() const { return list_.screenSize; }
+
+    void AddOverlay(Overlay* overlay);
+    void RemoveOverlay(Overlay* overlay);
+
+    // Counts of the last draw phase, for tests and benchmarks.
+    struct Stats {
+        int drawables = 0; // enabled drawables
+        int drawn = 0;     // those that met the main camera's view
+        int worldItems = 0;
+        int screenItems = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+    // A fresh seed for anything random that must repeat from run to run (particles).
+    std::uint32_t NextSeed() { return seed_ = seed_ * 1664525u + 1013904223u; }
+
+private:
+    friend class Drawable;
+    friend class Camera;
+    void Add(Drawable& d);
+    void Remove(Drawable& d);
+    void Add(Camera& c);
+    void Remove(Camera& c);
+    static void Notify(Drawable& d, bool visible);
+    void Compact();
+
+    std::vector<Drawable*> drawables_; // null where one was removed during a phase
+    std::vector<Drawable*> sorted_;
+    std::vector<Camera*> cameras_;
+    std::vector<Overlay*> overlays_;
+    DrawList list_;
+    Stats stats_;
+    std::uint32_t nextSequence_ = 1;
+    std::uint32_t seed_ = 12345u;
+    bool dirty_ = false;
+};
+
+} // namespace engine

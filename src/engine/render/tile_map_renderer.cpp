@@ -1,0 +1,75 @@
+#include "engine/render/tile_map_renderer.hpp"
+
+#include "engine/render/draw_list.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/tilemap/tile_map.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+const TileMap* TileMapRenderer::map() const {
+    if (map_ == nullptr) {
+        map_ = sceneObject().GetBehaviour<TileMap>();
+    }
+    return map_;
+}
+
+ImageId TileMapRenderer::ImageOf(const Tileset& tileset) const {
+    if (imageTileset_ != &tileset) {
+        imageTileset_ = &tileset;
+        image_ = tileset.imagePath.empty() ? kNoImage : ImageStore::Intern(tileset.imagePath);
+    }
+    return image_;
+}
+
+Bounds TileMapRenderer::bounds() const {
+    const TileMap* tiles = map();
+    if (tiles == nullptr || tiles->width() == 0) {
+        return {sceneObject().position().xy(), {}};
+    }
+    const Vector2 lo{static_cast<float>(tiles->origin().x), static_cast<float>(tiles->origin().y)};
+    const Vector2 hi = lo + Vector2{static_cast<float>(tiles->width()), static_cast<float>(tiles->height())};
+    return TransformBounds(sceneObject().localToWorld(), Bounds::FromMinMax(lo, hi));
+}
+
+void TileMapRenderer::AddDrawItems(DrawList& list, const Bounds& view) const {
+    const TileMap* tiles = map();
+    const Tileset* tileset = tiles != nullptr ? tiles->tileset() : nullptr;
+    if (tileset == nullptr || tiles->width() == 0) {
+        return;
+    }
+    const Affine m = sceneObject().localToWorld();
+    // The cells under the view: the view's box taken into the map's space.
+    const Bounds local = TransformBounds(m.Inverse(), view);
+    const Cell origin = tiles->origin();
+    const int x0 = std::max(0, static_cast<int>(std::floor(local.min().x)) - origin.x);
+    const int y0 = std::max(0, static_cast<int>(std::floor(local.min().y)) - origin.y);
+    const int x1 = std::min(tiles->width() - 1, static_cast<int>(std::floor(local.max().x)) - origin.x);
+    const int y1 = std::min(tiles->height() - 1, static_cast<int>(std::floor(local.max().y)) - origin.y);
+
+    const ImageId image = ImageOf(*tileset);
+    const int columns = std::max(1, tileset->columns);
+    const Vector2 stepX = m.ApplyVector({1.0f, 0.0f});
+    const Vector2 stepY = m.ApplyVector({0.0f, 1.0f});
+    for (int gy = y0; gy <= y1; ++gy) {
+        for (int gx = x0; gx <= x1; ++gx) {
+            const int id = tiles->IdAt(gx, gy);
+            if (id < 0) {
+                continue;
+            }
+            // Corners shared with the neighbours come out of the same sums, so tiles meet without seams.
+            const Vector2 bottomLeft =
+                m.Apply({static_cast<float>(origin.x + gx), static_cast<float>(origin.y + gy)});
+            DrawItem& item = list.world.emplace_back();
+            item.image = image;
+            item.source = {(id % columns) * tileset->tileWidth, (id / columns) * tileset->tileHeight,
+                           tileset->tileWidth, tileset->tileHeight};
+            item.color = color;
+            item.corners = {bottomLeft + stepY, bottomLeft + stepX + stepY, bottomLeft + stepX, bottomLeft};
+        }
+    }
+}
+
+} // namespace engine

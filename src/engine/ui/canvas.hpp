@@ -1,0 +1,37 @@
+#pragma once
+// The root of a user interface: its children are laid out in a rectangle of canvas units that covers the
+// screen. The canvas scales its reference resolution (1280 x 720) to the screen: by the width, the
+// height, or (matchWidthOrHeight between 0 and 1) a geometric blend of the two; on the game's 16:9 screen
+// all three agree. Canvases draw over the world, in sorting order.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+class Canvas : public BehaviourOf<Canvas> {
+public:
+    static constexpr Vector2 kReferenceResolution{1280.0f, 720.0f};
+
+    Vector2 referenceResolution = kReferenceResolution;
+    float matchWidthOrHeight = 0.5f; // 0: by width, 1: by height
+    int sortingOrder = 0;
+
+    // Screen pixels per canvas unit for a screen of `screenSize` pixels.
+    float ScaleFactor(Vector2 screenSize) const;
+    float scaleFactor() const { return ScaleFactor(screenSize()); }
+    // The canvas's size in canvas units (the screen over the scale factor).
+    Vector2 size() const;
+    // The screen this canvas shows on (the render subsystem's screen size).
+    Vector2 screenSize() const;
+
+    // Canvas units (y up from the lower-left) to screen pixels (y down from the top-left), and back.
+    Vector2 CanvasToScreen(Vector2 p) const;
+    Vector2 ScreenToCanvas(Vector2 screen) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// A button: a tap that goes down and comes up on it (on its graphic or on a graphic below it in the
+// hierarchy, when nothing that takes taps lies over it) clicks it, while it is interactable. Its target
+// graphic (by default the graphic on its own object) is tinted by its state.
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/math.hpp"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class UiGraphic;
+
+// The click listeners of a button: run-time listeners, added and removed by code, and persistent ones,
+// bound by the scene content, which RemoveAllListeners keeps. A copied button (object templates) starts
+// with no listeners of either kind.
+class ButtonClickedEvent {
+public:
+    ButtonClickedEvent() = default;
+    ButtonClickedEvent(const ButtonClickedEvent&) {}
+    ButtonClickedEvent& operator=(const ButtonClickedEvent&) { return *this; }
+
+    template <class F> ListenerId AddListener(F&& listener) {
+        return runtime_.Add(std::forward<F>(listener));
+    }
+    void RemoveListener(ListenerId id) { runtime_.Remove(id); }
+    // Removes every run-time listener.
+    void RemoveAllListeners() { runtime_.RemoveAll(); }
+    void AddPersistentListener(std::function<void()> listener) { persistent_.push_back(std::move(listener)); }
+
+    // Persistent listeners first, then the run-time ones in the order they were added.
+    void Invoke();
+    int listenerCount() const { return runtime_.Count() + static_cast<int>(persistent_.size()); }
+
+private:
+    Event<> runtime_;
+    std::vector<std::function<void()>> persistent_;
+};
+
+class UiButton : public BehaviourOf<UiButton> {
+public:
+    UiButton() = default;
+    UiButton(const UiButton& o);
+
+    ButtonClickedEvent onClick;
+    bool interactable = true;
+
+    // The tints of the target graphic.
+    Color normalColor = Color::White();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // Null: the graphic on the button's own object.
+    UiGraphic* targetGraphic = nullptr;
+
+    // Clicks it as a tap would (when active and interactable).
+    void Press();
+    // Down on it now (a touch went down on it and is still over it).
+    bool isPressed() const { return pressed_; }
+
+    void RemapReferences(const CloneMap& map) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class UiSystem;
+    UiGraphic* graphic() const;
+    bool pressed_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The user-interface subsystem: knows the canvases and buttons, sends taps to buttons and draws the
+// canvases over the world.
+//
+// Drawing: canvases in sorting order (ties: the order they were enabled); inside one, depth first: an
+// element, then its children in sibling order, so children draw over their parent and later siblings
+// over earlier ones.
+//
+// Taps (at the start of the frame, right after input, before any per-frame hook): the topmost active
+// graphic that takes taps under the touch (the last one drawn there) receives it, and its button is the
+// nearest button on it or above it in the hierarchy. A touch that goes down and comes up on the same
+// button clicks it, if it is then active and interactable. A graphic without a button (an image laid
+// over a menu) swallows the tap.
+
+#include "engine/core/math.hpp"
+#include "engine/core/subsystem.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/ui_rect.hpp"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class UiButton;
+class UiText;
+
+// One element as the run report shows it.
+struct UiElementInfo {
+    const SceneObject* object = nullptr;
+    bool active = false;
+    const UiButton* button = nullptr;
+    const UiText* text = nullptr;
+    Vector2 screenMin; // top-left corner in screen pixels
+    Vector2 screenSize;
+};
+
+class UiSystem : public Subsystem, public Renderer::Overlay {
+public:
+    UiSystem();
+    int Order() const override { return -90; }
+    void BeginFrame(World& world) override;
+    void DrawOverlay(DrawList& list) override;
+
+    // The topmost object whose graphic takes taps at a screen point; null when there is none.
+    SceneObject* HitTest(Vector2 screen) const;
+    // The button a tap on `hit` goes to: the nearest active button on it or its ancestors.
+    static UiButton* ButtonFor(SceneObject* hit);
+    // Where an object of the user interface lies on the screen (pixels from the top-left); false when it
+    // is not active under an active canvas.
+    bool ScreenRect(const SceneObject& object, Vector2& topLeft, Vector2& size) const;
+    // Every element under the enabled canvases, active or not, in drawing order.
+    void Elements(std::vector<UiElementInfo>& out) const;
+
+private:
+    friend class Canvas;
+    friend class UiButton;
+    struct CanvasEntry {
+        Canvas* canvas;
+        std::uint32_t sequence;
+    };
+    void Add(Canvas& canvas);
+    void Remove(Canvas& canvas);
+    void Add(UiButton& button);
+    void Remove(UiButton& button);
+    void Attach(World& world);
+    void SortCanvases() const;
+    bool ScreenPointOf(std::string_view path, Vector2& screen) const;
+
+    World* world_ = nullptr;
+    std::vector<CanvasEntry> canvases_;
+    mutable std::vector<CanvasEntry> sorted_;
+    std::vector<UiButton*> buttons_;
+    UiButton* pressed_ = nullptr; // the button the current touch went down on
+    std::uint32_t nextSequence_ = 1;
+};
+
+} // namespace engine
