@@ -9,6 +9,10 @@ namespace engine {
 
 class BoxCollider : public BehaviourOf<BoxCollider, Collider> {
 public:
+    BoxCollider() = default;
+    // A copy takes the settings, never the shape.
+    BoxCollider(const BoxCollider& o) : BehaviourOf(o), size(o.size), offset(o.offset) {}
+
     Vector2 size{1, 1};
     Vector2 offset{0, 0};
 

@@ -48,7 +48,7 @@ void* ToUserData(ShapeId id) {
 } // namespace
 
 struct Physics::Impl {
-    // One shape of a collider: a convex polygon in world coordinates with its proxy in the tree. Free
+    // One shape of a collider: a convex polygon in world coordinates with its proxy in a tree. Free
     // records are chained through `nextInCollider`.
     struct Shape {
         b2PolygonShape polygon;
@@ -56,6 +56,7 @@ struct Physics::Impl {
         Collider* owner = nullptr; // null: free
         std::uint32_t key = 0;
         std::int32_t proxy = b2_nullNode;
+        bool inTriggerTree = false;
         ShapeId previousInCollider = kNoShape;
         ShapeId nextInCollider = kNoShape;
     };
@@ -74,7 +75,10 @@ struct Physics::Impl {
         int count = 0;
     };
 
-    b2DynamicTree tree;
+    // Solid shapes and trigger shapes in trees of their own: rays only walk the solids, and a moving solid
+    // only looks for triggers.
+    b2DynamicTree solids;
+    b2DynamicTree triggers;
     std::vector<Shape> shapes;
     ShapeId freeShapes = kNoShape;
     int liveShapes = 0;
@@ -134,10 +138,18 @@ struct Physics::Impl {
         return id;
     }
 
+    b2DynamicTree& TreeOf(const Shape& s) { return s.inTriggerTree ? triggers : solids; }
+
+    void AddProxy(ShapeId id) {
+        Shape& s = shapes[static_cast<std::size_t>(id)];
+        s.inTriggerTree = s.owner->isTrigger;
+        s.proxy = TreeOf(s).CreateProxy(s.box, ToUserData(id));
+    }
+
     void Insert(ShapeId id) {
         Shape& s = shapes[static_cast<std::size_t>(id)];
         s.polygon.ComputeAABB(&s.box, Identity(), 0);
-        s.proxy = tree.CreateProxy(s.box, ToUserData(id));
+        AddProxy(id);
         // A shape that joins a collider already in place may start contacts of its own.
         if (!s.owner->moved_) {
             addedShapes.push_back(id);
@@ -147,7 +159,7 @@ struct Physics::Impl {
     void Free(ShapeId id) {
         Shape& s = shapes[static_cast<std::size_t>(id)];
         assert(s.owner != nullptr);
-        tree.DestroyProxy(s.proxy);
+        TreeOf(s).DestroyProxy(s.proxy);
         ShapeList& list = lists[s.owner->slot_];
         if (s.previousInCollider != kNoShape) {
             shapes[static_cast<std::size_t>(s.previousInCollider)].nextInCollider = s.nextInCollider;
@@ -171,6 +183,9 @@ struct Physics::Impl {
     bool Sync(Collider& c) {
         bool moved = c.SyncShapes(*self);
         const int layer = c.sceneObject().layer();
+        if (c.isTrigger != c.lastTrigger_) {
+            MoveToTree(c);
+        }
         if (layer != c.lastLayer_ || c.isTrigger != c.lastTrigger_) {
             c.lastLayer_ = layer;
             c.lastTrigger_ = c.isTrigger;
@@ -178,6 +193,16 @@ struct Physics::Impl {
         }
         c.moved_ = c.moved_ || moved;
         return moved;
+    }
+
+    // A collider that became a trigger, or stopped being one, takes its shapes to the other tree.
+    void MoveToTree(Collider& c) {
+        for (ShapeId id = lists[c.slot_].first; id != kNoShape;
+             id = shapes[static_cast<std::size_t>(id)].nextInCollider) {
+            Shape& s = shapes[static_cast<std::size_t>(id)];
+            TreeOf(s).DestroyProxy(s.proxy);
+            AddProxy(id);
+        }
     }
 
     // Brings shapes to where their objects are now. Nothing has moved when the world's transform clock
@@ -217,7 +242,7 @@ struct Physics::Impl {
 
         float RayCastCallback(const b2RayCastInput& input, std::int32_t proxy) {
             const auto id =
-                static_cast<ShapeId>(reinterpret_cast<std::uintptr_t>(impl->tree.GetUserData(proxy)));
+                static_cast<ShapeId>(reinterpret_cast<std::uintptr_t>(impl->solids.GetUserData(proxy)));
             const Shape& s = impl->shapes[static_cast<std::size_t>(id)];
             Collider& c = *s.owner;
             if (c.isTrigger || !mask.Contains(c.sceneObject().layer())) {
@@ -270,13 +295,13 @@ struct Physics::Impl {
     // `next`; true when any was found.
     struct OverlapCallback {
         Impl* impl;
+        const b2DynamicTree* tree;
         const Shape* shape;
         const Collider* only;
         bool found = false;
 
         bool QueryCallback(std::int32_t proxy) {
-            const auto id =
-                static_cast<ShapeId>(reinterpret_cast<std::uintptr_t>(impl->tree.GetUserData(proxy)));
+            const auto id = static_cast<ShapeId>(reinterpret_cast<std::uintptr_t>(tree->GetUserData(proxy)));
             const Shape& other = impl->shapes[static_cast<std::size_t>(id)];
             Collider* mine = shape->owner;
             Collider* theirs = other.owner;
@@ -293,10 +318,15 @@ struct Physics::Impl {
         }
     };
 
+    // Contacts need a trigger on one side: a trigger meets everything, a solid only triggers.
     void QueryShape(ShapeId id) {
         const Shape& s = shapes[static_cast<std::size_t>(id)];
-        OverlapCallback callback{this, &s, nullptr};
-        tree.Query(&callback, s.box);
+        OverlapCallback inTriggers{this, &triggers, &s, nullptr};
+        triggers.Query(&inTriggers, s.box);
+        if (s.inTriggerTree) {
+            OverlapCallback inSolids{this, &solids, &s, nullptr};
+            solids.Query(&inSolids, s.box);
+        }
     }
 
     // Whether two colliders still overlap: tests the shapes of the one with fewer shapes.
@@ -309,10 +339,12 @@ struct Physics::Impl {
         for (ShapeId id = lists[probe->slot_].first; id != kNoShape;
              id = shapes[static_cast<std::size_t>(id)].nextInCollider) {
             const Shape& s = shapes[static_cast<std::size_t>(id)];
-            OverlapCallback callback{this, &s, other};
-            tree.Query(&callback, s.box);
-            if (callback.found) {
-                return true;
+            for (const b2DynamicTree* theirs : {&triggers, &solids}) {
+                OverlapCallback callback{this, theirs, &s, other};
+                theirs->Query(&callback, s.box);
+                if (callback.found) {
+                    return true;
+                }
             }
         }
         return false;
@@ -398,7 +430,7 @@ RaycastHit Physics::Raycast(Vector2 origin, Vector2 direction, float distance, L
     input.p1 = callback.from;
     input.p2 = callback.to;
     input.maxFraction = 1.0f;
-    impl.tree.RayCast(&callback, input);
+    impl.solids.RayCast(&callback, input);
     callback.best.distance = callback.best.fraction * distance;
     return callback.best;
 }
@@ -527,9 +559,10 @@ void Physics::MoveBox(ShapeId id, const Bounds& box) {
     const b2Vec2 oldCenter = s.polygon.m_centroid;
     s.polygon.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
     s.polygon.m_radius = 0.0f;
-    s.polygon.ComputeAABB(&s.box, Identity(), 0);
+    s.box.lowerBound = ToB2(box.min());
+    s.box.upperBound = ToB2(box.max());
     // The tree keeps a fattened box and only re-inserts the proxy when the shape leaves it.
-    impl_->tree.MoveProxy(s.proxy, s.box, s.polygon.m_centroid - oldCenter);
+    impl_->TreeOf(s).MoveProxy(s.proxy, s.box, s.polygon.m_centroid - oldCenter);
 }
 
 void Physics::DestroyShape(ShapeId id) {

@@ -12,8 +12,9 @@
 //  - never report trigger colliders;
 //  - test the mask against the layer of the hit collider's scene object;
 //  - see every collider where its object is now: colliders whose objects moved since the last query are
-//    brought up to date before the ray is cast. Changing a box's size or offset without moving it is
-//    seen at the next move of anything or at the frame's contact pass.
+//    brought up to date before the ray is cast. Changing an older box's size or offset, or a collider's
+//    trigger flag or layer, without moving anything is seen at the next move of anything or at the
+//    frame's contact pass (boxes added since that pass are checked before every ray).
 //
 // Trigger contacts (in AfterUpdate, see world.hpp): when two registered colliders on different objects
 // begin to overlap (touching counts), at least one of them a trigger, and their layers do not ignore each

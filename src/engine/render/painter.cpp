@@ -138,9 +138,7 @@ Painter::RasterisedText* Painter::TextOf(const DrawItem& item, float textScale) 
         t = {};
         t.version = item.text->version();
         t.look = look;
-        TextLook plain = look;
-        plain.outline = 0;
-        SDL_Surface* fill = TextRasterizer::Render(item.text->text(), plain);
+        SDL_Surface* fill = TextRasterizer::Render(item.text->text(), look);
         if (fill == nullptr) {
             texts_.erase(item.text->serial());
             return nullptr;
@@ -148,13 +146,11 @@ Painter::RasterisedText* Painter::TextOf(const DrawItem& item, float textScale) 
         t.fill = SDL_CreateTextureFromSurface(renderer_, fill);
         t.width = fill->w;
         t.height = fill->h;
-        SDL_FreeSurface(fill);
-        if (look.outline > 0) {
-            if (SDL_Surface* outline = TextRasterizer::Render(item.text->text(), look)) {
-                t.outline = SDL_CreateTextureFromSurface(renderer_, outline);
-                SDL_FreeSurface(outline);
-            }
+        if (SDL_Surface* outline = TextRasterizer::Outline(fill, look.outline)) {
+            t.outline = SDL_CreateTextureFromSurface(renderer_, outline);
+            SDL_FreeSurface(outline);
         }
+        SDL_FreeSurface(fill);
         for (SDL_Texture* texture : {t.fill, t.outline}) {
             if (texture != nullptr) {
                 SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

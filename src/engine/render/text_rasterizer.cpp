@@ -6,10 +6,11 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <string>
-#include <tuple>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -19,7 +20,7 @@ struct Fonts {
     bool initialised = false;
     bool failed = false;
     std::string files[2]; // regular, bold
-    std::map<std::tuple<int, bool, int>, TTF_Font*> open;
+    std::map<std::pair<int, bool>, TTF_Font*> open;
 
     ~Fonts() { Close(); }
     void Close() {
@@ -105,7 +106,7 @@ SDL_Surface* TextRasterizer::Render(std::string_view utf8, const TextLook& look)
         return nullptr;
     }
     const int size = std::max(1, look.pixelSize);
-    const auto key = std::make_tuple(size, look.bold, look.outline);
+    const auto key = std::make_pair(size, look.bold);
     TTF_Font*& font = f.open[key];
     if (font == nullptr) {
         font = TTF_OpenFont(f.files[look.bold ? 1 : 0].c_str(), size);
@@ -115,7 +116,6 @@ SDL_Surface* TextRasterizer::Render(std::string_view utf8, const TextLook& look)
             f.failed = true;
             return nullptr;
         }
-        TTF_SetFontOutline(font, look.outline);
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     }
     TTF_SetFontWrappedAlign(font, WrapAlign(look.alignment));
@@ -123,6 +123,31 @@ SDL_Surface* TextRasterizer::Render(std::string_view utf8, const TextLook& look)
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(std::max(0, look.wrapWidth)));
     return s;
+}
+
+SDL_Surface* TextRasterizer::Outline(SDL_Surface* letters, int width) {
+    if (letters == nullptr || width <= 0) {
+        return nullptr;
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, letters->w + 2 * width, letters->h + 2 * width, 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+    if (out == nullptr) {
+        return nullptr;
+    }
+    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    SDL_SetSurfaceBlendMode(letters, SDL_BLENDMODE_BLEND);
+    // The letters stamped around two circles (the outline's edge and halfway in) grow them evenly;
+    // stamping over itself only adds coverage, the colour stays white.
+    const int steps = 16;
+    for (const float radius : {static_cast<float>(width), 0.5f * static_cast<float>(width)}) {
+        for (int i = 0; i < steps; ++i) {
+            const float a = static_cast<float>(i) * (2.0f * 3.14159265f / static_cast<float>(steps));
+            SDL_Rect at{width + static_cast<int>(std::lround(radius * std::cos(a))),
+                        width + static_cast<int>(std::lround(radius * std::sin(a))), letters->w, letters->h};
+            SDL_BlitSurface(letters, nullptr, out, &at);
+        }
+    }
+    return out;
 }
 
 const char* TextRasterizer::FontFile(bool bold) {

@@ -13,7 +13,7 @@ namespace engine {
 struct TextLook {
     int pixelSize = 32;
     bool bold = false;
-    int outline = 0;   // pixels of outline around the letters; 0: none
+    int outline = 0;   // pixels of outline around the letters; 0: none (see Outline)
     int wrapWidth = 0; // pixels; 0: break lines only at line breaks
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool operator==(const TextLook&) const = default;
@@ -24,6 +24,9 @@ public:
     // White letters on transparent pixels, to be tinted; null (with one error line, once) when no font
     // can be opened. The caller frees the surface.
     static SDL_Surface* Render(std::string_view utf8, const TextLook& look);
+    // The outline of rendered letters: their shape grown by `width` pixels on every side, in a picture
+    // `width` larger on each side (so it goes `width` up and left of the letters). The caller frees it.
+    static SDL_Surface* Outline(SDL_Surface* letters, int width);
     // The font file used (empty when none was found).
     static const char* FontFile(bool bold);
     // Closes every font (they open again on use).

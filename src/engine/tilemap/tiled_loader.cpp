@@ -802,10 +802,10 @@ void TiledLoader::Build(World& world, const TiledMap& map, const ObjectKindRegis
         }
         const TiledObjectLayer& layer = entry.objects;
         SceneObject& parent = world.CreateObject(layer.name);
-        parent.SetLayer(layer.physicsLayer);
-        parent.SetTag(layer.tag);
         for (const TiledObject& object : layer.objects) {
             SceneObject& child = world.CreateObject(object.name, &parent);
+            child.SetLayer(layer.physicsLayer);
+            child.SetTag(layer.tag);
             child.SetPosition(object.rect.center);
             if (const ObjectKind* kind = kinds.Find(object.kind)) {
                 kind->Build(child, object);

@@ -11,8 +11,9 @@
 // per-tile string property `shape`: full, slope_up, slope_down, oneway or none (a tile without it is
 // full); other tile properties are kept as text.
 //
-// Object layers: each becomes a parent scene object named after the layer (properties `layer` and `tag`
-// apply to it), with one child per object in file order. An object's type ("type", or "class" in newer
+// Object layers: each becomes a parent scene object named after the layer, with one child per object in
+// file order; the layer's properties `layer` and `tag` give its objects their physics layer and tag (the
+// parent keeps neither, so that finding objects by tag finds only the objects). An object's type ("type", or "class" in newer
 // Tiled) names its kind in the ObjectKindRegistry, which lists the custom properties the kind accepts;
 // an object without a type is a plain named object and may have no properties. Every object is placed at
 // the centre of its rectangle in world units (a point object at the point): for a rectangle that is its

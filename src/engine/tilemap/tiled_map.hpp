@@ -79,7 +79,7 @@ struct TiledObject {
 };
 
 // An object layer: a parent scene object named after the layer with its objects as children, in file
-// order. It may carry the properties "layer" and "tag" for the parent.
+// order. Its properties "layer" and "tag" are its objects' physics layer and tag (a kind may change them).
 struct TiledObjectLayer {
     std::string name;
     int line = 0;

@@ -2,8 +2,14 @@
 // and animation events at their time.
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/sprite_sheet.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_rect.hpp"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +161,39 @@ TEST_F(AnimatorTest, CopiesPlayFromTheDefaultStateWithoutTheHandlers) {
     a->Play("Run");
     world.Step(kDt);
     EXPECT_EQ(calls, 0);
+}
+
+TEST(AnimatorTargetsTest, FramesAndCurvesReachSpritesChildrenAndUserInterface) {
+    engine::Content::SetRoots({SEASONS_FIXTURES_DIR});
+    engine::SpriteSheet::ClearCache();
+    auto controller = Controller(R"(<controller>
+      <state name="Blink" length="1">
+        <frames sheet="blocks" fps="2">red green blue</frames>
+        <frames sheet="blocks" fps="1" path="Icon">blue green</frames>
+        <curve property="position" path="Icon">0:0,0 1:100,-50</curve>
+        <curve property="alpha" path="Icon">0:1 1:0</curve>
+        <curve property="color">0:1,1,1,1 1:0,0,0,1</curve>
+        <curve property="rotation">0:0 1:90</curve>
+      </state>
+    </controller>)");
+    engine::World world;
+    engine::SceneObject& canvas = world.CreateObject("Canvas");
+    canvas.AddBehaviour<engine::Canvas>();
+    engine::SceneObject& star = world.CreateObject("Star", &canvas);
+    auto& sprite = star.AddBehaviour<engine::SpriteRenderer>();
+    engine::SceneObject& icon = world.CreateObject("Icon", &star);
+    auto& rect = icon.AddBehaviour<engine::UiRect>();
+    auto& image = icon.AddBehaviour<engine::UiImage>();
+    star.AddBehaviour<engine::Animator>(controller).Advance(0.5f);
+
+    EXPECT_EQ(sprite.sprite, engine::Sprite::Find("blocks", "green")) << "frame 1 at 2 frames a second";
+    EXPECT_EQ(image.sprite, engine::Sprite::Find("blocks", "blue"));
+    EXPECT_EQ(rect.anchoredPosition, (engine::Vector2{50.0f, -25.0f}))
+        << "a UI element moves by its anchored position";
+    EXPECT_EQ(icon.localPosition(), (engine::Vector3{0, 0, 0}));
+    EXPECT_FLOAT_EQ(image.color.a, 0.5f);
+    EXPECT_FLOAT_EQ(sprite.color.r, 0.5f);
+    EXPECT_FLOAT_EQ(star.localEulerAngles().z, 45.0f);
 }
 
 TEST(AnimatorControllerTest, MalformedFilesNameTheLineAndTheProblem) {

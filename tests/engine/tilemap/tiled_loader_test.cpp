@@ -34,7 +34,9 @@ std::shared_ptr<ObjectKindRegistry> FixtureKinds() {
     auto kinds = std::make_shared<ObjectKindRegistry>();
     const auto keep = [](std::string kind, int layer, std::string tag) {
         return [kind, layer, tag](SceneObject& o, const TiledObject& d) {
-            o.SetLayer(layer);
+            if (layer >= 0) { // else the object layer's
+                o.SetLayer(layer);
+            }
             o.SetTag(tag);
             Built& b = o.AddBehaviour<Built>();
             b.kind = kind;
@@ -43,7 +45,7 @@ std::shared_ptr<ObjectKindRegistry> FixtureKinds() {
     };
     kinds->Add("Coin", keep("Coin", 11, "Coin"));
     kinds->Add("CoinMatic", keep("CoinMatic", 12, "Untagged")).Int("spawnCount", 1).Int("coinDirection", 0);
-    kinds->Add("Enemy", keep("Enemy", 10, "Untagged"))
+    kinds->Add("Enemy", keep("Enemy", -1, "Untagged"))
         .Int("enemyType", 0)
         .Bool("isGoingRight", false)
         .Float("speed", 1.0f);
@@ -180,7 +182,9 @@ TEST_F(TiledLoaderTest, BuildsEveryObjectKind) {
 
     SceneObject* enemies = world.Find("Enemies");
     ASSERT_EQ(enemies->childCount(), 2);
-    EXPECT_EQ(enemies->layer(), 10);
+    EXPECT_EQ(enemies->layer(), 0);
+    EXPECT_EQ(enemies->GetChild(0)->layer(), 10) << "from the object layer's property";
+    EXPECT_EQ(enemies->GetChild(1)->layer(), 10);
     const TiledObject& walker = enemies->GetChild(0)->GetBehaviour<Built>()->description;
     EXPECT_EQ(walker.Int("enemyType"), 0);
     EXPECT_TRUE(walker.Bool("isGoingRight"));

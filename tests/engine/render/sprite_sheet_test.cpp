@@ -1,0 +1,65 @@
+// Sprite sheets: atlas files give each named sprite its rectangle, pivot and scale; bad files and missing
+// names give one error line naming the file and the problem.
+
+#include "engine/core/content.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/sprite_sheet.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SpriteSheetTest, AtlasGivesRectanglesPivotsAndSizes) {
+    engine::Content::SetRoots({SEASONS_FIXTURES_DIR});
+    engine::SpriteSheet::ClearCache();
+    const engine::Sprite green = engine::Sprite::Find("blocks", "green");
+    EXPECT_EQ(green.rect, (engine::PixelRect{34, 0, 32, 64}));
+    EXPECT_EQ(green.pivot, (engine::Vector2{0.5f, 0.0f}));
+    EXPECT_EQ(green.size(), (engine::Vector2{1.0f, 2.0f})) << "32 pixels per unit";
+    EXPECT_EQ(green.localBounds().min(), (engine::Vector2{-0.5f, 0.0f}));
+    const engine::Sprite red = engine::Sprite::Find("blocks", "red");
+    EXPECT_EQ(red.image, green.image) << "one picture per sheet";
+    EXPECT_EQ(red.pivot, (engine::Vector2{0.5f, 0.5f})) << "the centre when none is given";
+}
+
+TEST(SpriteSheetTest, MissingSheetsAndSpritesAreReportedAndDrawNothing) {
+    engine::Content::SetRoots({SEASONS_FIXTURES_DIR});
+    engine::SpriteSheet::ClearCache();
+    engine::Log::SetEcho(false);
+    engine::Log::ClearRecent();
+    EXPECT_FALSE(engine::Sprite::Find("blocks", "purple"));
+    EXPECT_FALSE(engine::Sprite::Find("nowhere", "red"));
+    EXPECT_FALSE(engine::Sprite::Find("nowhere", "green"));
+    engine::Log::SetEcho(true);
+    const auto lines = engine::Log::Recent();
+    ASSERT_EQ(lines.size(), 2u) << "a missing sheet is reported once";
+    EXPECT_EQ(lines[0].text, "Sprite 'purple' is not in the sheet blocks");
+    EXPECT_EQ(lines[1].text, "Sprite sheet art/nowhere.atlas.xml not found in the content folders");
+}
+
+TEST(SpriteSheetTest, MalformedAtlasNamesTheLineAndTheProblem) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"<atlas>\n</atlas>", "a.xml:1: <atlas> needs an image attribute"},
+        {"<atlas image=\"a.png\">\n<sprite name=\"x\" x=\"0\" y=\"0\" w=\"0\" h=\"4\"/></atlas>",
+         "a.xml:2: sprite 'x' needs x, y, w and h in pixels (w, h above 0)"},
+        {"<atlas image=\"a.png\">\n<sprite name=\"x\" x=\"0\" y=\"0\" w=\"4\" h=\"4\" "
+         "pivotX=\"left\"/></atlas>",
+         "a.xml:2: sprite 'x' has a pivot that is not a number"},
+        {"<atlas image=\"a.png\"><sprite name=\"x\" x=\"0\" y=\"0\" w=\"4\" h=\"4\"/>\n"
+         "<sprite name=\"x\" x=\"4\" y=\"0\" w=\"4\" h=\"4\"/></atlas>",
+         "a.xml:2: sprite 'x' appears twice"},
+        {"<atlas image=\"a.png\" pixelsPerUnit=\"0\"/>", "a.xml:1: pixelsPerUnit must be a positive number"},
+        {"<atlas image=\"a.png\">\n<sprite", "a.xml:2: malformed XML"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(engine::SpriteSheet::Parse(c.text, ".", "a.xml", error));
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
+}
+
+} // namespace
