@@ -12,7 +12,11 @@ void WriteGameReport(engine::World& world, engine::JsonWriter& json) {
         const engine::Vector3 p = player->sceneObject().position();
         json.Key("player").BeginObject();
         json.Member("x", p.x).Member("y", p.y).Member("state", ToString(player->state()));
-        json.Key("velocity").BeginObject().Member("x", player->velocity.x).Member("y", player->velocity.y).EndObject();
+        json.Key("velocity")
+            .BeginObject()
+            .Member("x", player->velocity.x)
+            .Member("y", player->velocity.y)
+            .EndObject();
         json.EndObject();
     }
     if (const engine::Camera* camera = engine::Camera::main(world)) {

@@ -29,9 +29,13 @@ const char* SeasonOf(int act) {
 }
 
 // Where a placed object stands: the bottom centre of its rectangle (points stand where they are).
-engine::Vector3 FeetOf(const TiledObject& o) { return {o.rect.center.x, o.rect.min().y, 0.0f}; }
+engine::Vector3 FeetOf(const TiledObject& o) {
+    return {o.rect.center.x, o.rect.min().y, 0.0f};
+}
 
-void BuildPlayerStart(SceneObject& object, const TiledObject& o) { object.SetPosition(FeetOf(o)); }
+void BuildPlayerStart(SceneObject& object, const TiledObject& o) {
+    object.SetPosition(FeetOf(o));
+}
 
 // A walker (type 0) or a spiky enemy (any other type), standing on the bottom of its rectangle.
 void BuildEnemy(SceneObject& object, const TiledObject& o) {
@@ -55,7 +59,8 @@ void BuildEnemy(SceneObject& object, const TiledObject& o) {
         auto& walker = object.AddBehaviour<EnemyMovement>();
         walker._skinWidth = 0.02f;
         walker.isGoingRight = o.Bool("isGoingRight");
-        walker.movementMask = engine::LayerMask::Layer(layers::kGround) | engine::LayerMask::Layer(layers::kEnemy) |
+        walker.movementMask = engine::LayerMask::Layer(layers::kGround) |
+                              engine::LayerMask::Layer(layers::kEnemy) |
                               engine::LayerMask::Layer(layers::kOneWay);
     }
 }
@@ -63,13 +68,15 @@ void BuildEnemy(SceneObject& object, const TiledObject& o) {
 // The finish arch; seen, it fades the music out and then plays the level-end sound.
 void BuildLevelEnd(SceneObject& object, const TiledObject& o) {
     object.SetPosition(FeetOf(o));
-    object.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("items", "level_end_0")).sortingOrder = 2;
+    object.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("items", "level_end_0")).sortingOrder =
+        2;
     object.AddBehaviour<LevelEndAnouncer>();
 }
 
 void BuildCheckpointFlag(SceneObject& object, const TiledObject& o) {
     object.SetPosition(FeetOf(o));
-    object.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("items", "checkpoint_0")).sortingOrder = 2;
+    object.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("items", "checkpoint_0")).sortingOrder =
+        2;
 }
 
 void AddTileRenderer(SceneObject& object, engine::TileMap&, const engine::TiledTileLayer& layer) {

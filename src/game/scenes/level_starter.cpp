@@ -8,7 +8,9 @@
 
 namespace game {
 
-void LevelStarter::Start() { StartRoutine(StartLevel()); }
+void LevelStarter::Start() {
+    StartRoutine(StartLevel());
+}
 
 engine::Routine LevelStarter::StartLevel() {
     co_await engine::WaitForSeconds(0.5f);
