@@ -198,6 +198,21 @@ TEST_F(PlayerInputTest, RequestingTheCurrentStateAgainTouchesNoTrigger) {
     EXPECT_EQ(player->gravity, gravity);
 }
 
+TEST_F(PlayerInputTest, TheRunAnimationStepsWithTheLeftFootThenTheRight) {
+    Build(kFlat, {2, 1, 0});
+    SettleOnGround();
+    auto* animator = runner->GetBehaviour<engine::Animator>();
+    std::vector<std::string> steps;
+    animator->AddEventHandler("OnFootStepLeft", [&] { steps.push_back("left"); });
+    animator->AddEventHandler("OnFootStepRight", [&] { steps.push_back("right"); });
+    Step(60);
+    // 6 frames at 14 a second: a stride of two steps every 0.43 s.
+    ASSERT_GE(steps.size(), 4u);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i], i % 2 == 0 ? "left" : "right") << i;
+    }
+}
+
 std::vector<std::string> LongFlat() {
     std::vector<std::string> rows(6, std::string(240, ' '));
     rows.push_back(std::string(240, '#'));
