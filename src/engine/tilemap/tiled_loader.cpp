@@ -265,29 +265,29 @@ private:
 
     // ------------------------------------------------------------ custom properties
 
-    // Reads the <properties> of `owner` against `specs`: `values` gets every spec, from the file or its
-    // default, in the specs' order.
+    // Reads the <properties> of `owner` against `specs`: `values` gets every declared property, from the file
+    // or its default, in the specs' order.
     bool Properties(const SourceFile& file, pugi::xml_node owner, const std::vector<PropertySpec>& specs,
                     const std::string& what, std::vector<NamedValue>& values) {
         values.clear();
-        for (const PropertySpec& spec : specs) {
-            values.push_back({spec.name, spec.defaultValue});
+        for (const PropertySpec& declared : specs) {
+            values.push_back({declared.name, declared.defaultValue});
         }
         std::vector<bool> given(specs.size(), false);
         for (pugi::xml_node list : owner.children("properties")) {
             for (pugi::xml_node p : list.children("property")) {
                 const std::string_view name = p.attribute("name").value();
-                const auto spec = std::find_if(specs.begin(), specs.end(),
-                                               [&](const PropertySpec& s) { return s.name == name; });
-                if (spec == specs.end()) {
+                const auto declared = std::find_if(specs.begin(), specs.end(),
+                                                   [&](const PropertySpec& s) { return s.name == name; });
+                if (declared == specs.end()) {
                     return Fail(file, p, what + ": unknown property " + Quote(name) + Accepted(specs));
                 }
-                const auto index = static_cast<std::size_t>(spec - specs.begin());
+                const auto index = static_cast<std::size_t>(declared - specs.begin());
                 if (given[index]) {
                     return Fail(file, p, what + ": property " + Quote(name) + " is given twice");
                 }
                 given[index] = true;
-                if (!PropertyOf(file, p, *spec, what, values[index].value)) {
+                if (!PropertyOf(file, p, *declared, what, values[index].value)) {
                     return false;
                 }
             }
@@ -306,7 +306,7 @@ private:
         return list + ")";
     }
 
-    bool PropertyOf(const SourceFile& file, pugi::xml_node p, const PropertySpec& spec,
+    bool PropertyOf(const SourceFile& file, pugi::xml_node p, const PropertySpec& declared,
                     const std::string& what, PropertyValue& out) {
         std::string_view type = p.attribute("type").value();
         if (type.empty()) {
@@ -315,20 +315,20 @@ private:
         // A long text is written as the element's content instead of a value attribute.
         const pugi::xml_attribute valueAttribute = p.attribute("value");
         const std::string_view text = valueAttribute ? valueAttribute.value() : p.text().get();
-        const std::string prefix = what + ": property " + Quote(spec.name);
-        const bool fits = (spec.type == PropertyType::Int && type == "int") ||
-                          (spec.type == PropertyType::Float && (type == "float" || type == "int")) ||
-                          (spec.type == PropertyType::Bool && type == "bool") ||
-                          (spec.type == PropertyType::String && (type == "string" || type == "file"));
+        const std::string prefix = what + ": property " + Quote(declared.name);
+        const bool fits = (declared.type == PropertyType::Int && type == "int") ||
+                          (declared.type == PropertyType::Float && (type == "float" || type == "int")) ||
+                          (declared.type == PropertyType::Bool && type == "bool") ||
+                          (declared.type == PropertyType::String && (type == "string" || type == "file"));
         if (!fits) {
             return Fail(file, p,
-                        prefix + " must be " + std::string(PropertyTypeName(spec.type)) + ", not " +
+                        prefix + " must be " + std::string(PropertyTypeName(declared.type)) + ", not " +
                             std::string(type));
         }
         const std::string bad = prefix + ": " + Quote(text) + " is not " +
-                                (spec.type == PropertyType::Int ? "an " : "a ") +
-                                std::string(PropertyTypeName(spec.type));
-        switch (spec.type) {
+                                (declared.type == PropertyType::Int ? "an " : "a ") +
+                                std::string(PropertyTypeName(declared.type));
+        switch (declared.type) {
         case PropertyType::Int: {
             const std::optional<long long> v = ParseInteger(text);
             if (!v || *v < INT32_MIN || *v > INT32_MAX) {
