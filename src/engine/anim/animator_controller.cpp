@@ -271,20 +271,11 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
     if (auto it = cache.controllers.find(name); it != cache.controllers.end()) {
         return it->second;
     }
-    std::shared_ptr<const AnimatorController> result;
-    const std::string relative = "anim/" + std::string(name) + ".anim.xml";
-    if (const auto path = Content::Find(relative)) {
-        std::string error;
-        const auto text = Content::ReadFile(*path);
-        auto parsed = text ? Parse(*text, path->string(), error) : std::nullopt;
-        if (parsed) {
-            result = std::make_shared<const AnimatorController>(std::move(*parsed));
-        } else {
-            Log::Error(text ? error : path->string() + ": cannot be read");
-        }
-    } else {
-        Log::Error("Animation controller " + relative + " not found in the content folders");
-    }
+    auto result = LoadContentFile<AnimatorController>(
+        "anim/" + std::string(name) + ".anim.xml", "Animation controller",
+        [](const std::string& text, const std::filesystem::path& path, std::string& error) {
+            return Parse(text, path.string(), error);
+        });
     cache.controllers.emplace(std::string(name), result);
     return result;
 }

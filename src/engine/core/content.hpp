@@ -2,7 +2,10 @@
 // Shipped content: text resources by name and files by relative path, looked up in a list of content
 // folders in order (the content folder first, then content made at build time beside the program).
 
+#include "engine/core/log.hpp"
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +25,29 @@ public:
     static std::optional<std::string> LoadText(std::string_view name);
     static std::optional<std::string> ReadFile(const std::filesystem::path& path);
 };
+
+// Reads the content file `relative` and parses it with `parse(text, path, error)`, which returns an
+// std::optional<T>. Null, after one error line naming the file and the problem, when the file is missing
+// ("<what> <relative> not found in the content folders"), cannot be read, or does not parse.
+template <class T, class Parse>
+std::shared_ptr<const T> LoadContentFile(const std::string& relative, std::string_view what, Parse&& parse) {
+    const auto path = Content::Find(relative);
+    if (!path) {
+        Log::Error(std::string(what) + " " + relative + " not found in the content folders");
+        return nullptr;
+    }
+    const auto text = Content::ReadFile(*path);
+    if (!text) {
+        Log::Error(path->string() + ": cannot be read");
+        return nullptr;
+    }
+    std::string error;
+    std::optional<T> parsed = parse(*text, *path, error);
+    if (!parsed) {
+        Log::Error(error);
+        return nullptr;
+    }
+    return std::make_shared<const T>(std::move(*parsed));
+}
 
 } // namespace engine

@@ -124,20 +124,11 @@ std::shared_ptr<const SpriteSheet> SpriteSheet::Load(std::string_view name) {
     if (auto it = cache.sheets.find(name); it != cache.sheets.end()) {
         return it->second;
     }
-    std::shared_ptr<const SpriteSheet> result;
-    const std::string relative = "art/" + std::string(name) + ".atlas.xml";
-    if (const auto path = Content::Find(relative)) {
-        std::string error;
-        const auto text = Content::ReadFile(*path);
-        auto sheet = text ? Parse(*text, path->parent_path(), path->string(), error) : std::nullopt;
-        if (sheet) {
-            result = std::make_shared<const SpriteSheet>(std::move(*sheet));
-        } else {
-            Log::Error(text ? error : path->string() + ": cannot be read");
-        }
-    } else {
-        Log::Error("Sprite sheet " + relative + " not found in the content folders");
-    }
+    auto result = LoadContentFile<SpriteSheet>(
+        "art/" + std::string(name) + ".atlas.xml", "Sprite sheet",
+        [](const std::string& text, const std::filesystem::path& path, std::string& error) {
+            return Parse(text, path.parent_path(), path.string(), error);
+        });
     // A missing sheet is remembered too, so that it is reported once.
     cache.sheets.emplace(std::string(name), result);
     return result;
