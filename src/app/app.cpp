@@ -91,6 +91,10 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
     }
     engine::Content::SetRoots({contentDir, executable.parent_path() / "content"});
 
+    if (o.autoplay) {
+        engine::Log::Info(
+            "--autoplay: the level solver is not part of this build yet; the runner waits for touches");
+    }
     engine::World world;
     // The sound device opens in the background; headless and muted runs have none.
     engine::Audio& audio = world.Get<engine::Audio>();
