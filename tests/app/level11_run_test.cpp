@@ -53,10 +53,10 @@ std::string RunLevel(const std::string& name, double seconds, const std::string&
 }
 
 TEST(Level11RunTest, RunsRightOnItsOwnAtTheRunSpeed) {
-    // Set up at 0.5 s, then 4 s of running from a standing start (about half a second to reach full speed).
-    const std::string json = RunLevel("own", 4.5);
-    const float x = PlayerNumber(json, "x");
-    EXPECT_NEAR((x - 3.0f) / 4.0f, 4.7f, 0.4f) << json;
+    // Set up at 0.5 s at x = 10; at full speed half a second later. Over the second after that:
+    const float from = PlayerNumber(RunLevel("own1", 2.5), "x");
+    const std::string json = RunLevel("own2", 3.5);
+    EXPECT_NEAR(PlayerNumber(json, "x") - from, 4.7f, 0.15f) << json;
     EXPECT_EQ(PlayerState(json), "JumpOver"); // it has just met the first small obstacle
     EXPECT_FLOAT_EQ(PlayerNumber(json, "y"), 3.0f);
 }

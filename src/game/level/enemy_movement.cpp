@@ -23,14 +23,14 @@ void EnemyMovement::Initialize() {
     boxCollider = sceneObject().GetBehaviour<engine::BoxCollider>();
     velocity.x = isGoingRight ? horizontalSpeed : -horizontalSpeed;
 
-    playerInput = world().FindObjectOfType<PlayerInput>();
-    if (playerInput != nullptr) {
-        // Seen again: subscribe once, not once per sighting.
-        playerInput->onPlayerStopped.Remove(this, &EnemyMovement::StopMovement);
-        playerInput->onPlayerStarted.Remove(this, &EnemyMovement::StartMovement);
-        playerInput->onPlayerStopped.Add(this, &EnemyMovement::StopMovement);
-        playerInput->onPlayerStarted.Add(this, &EnemyMovement::StartMovement);
+    PlayerInput* found = world().FindObjectOfType<PlayerInput>();
+    // Subscribed once per runner, not at every sighting: seen again, its handlers are in place already
+    // (adding them anew would also allocate each time the enemy comes back into view).
+    if (found != nullptr && found != playerInput) {
+        found->onPlayerStopped.Add(this, &EnemyMovement::StopMovement);
+        found->onPlayerStarted.Add(this, &EnemyMovement::StartMovement);
     }
+    playerInput = found;
     startMovement = true;
 }
 

@@ -37,32 +37,9 @@ void BuildPlayerStart(SceneObject& object, const TiledObject& o) {
     object.SetPosition(FeetOf(o));
 }
 
-// A walker (type 0) or a spiky enemy (any other type), standing on the bottom of its rectangle.
-void BuildEnemy(SceneObject& object, const TiledObject& o) {
-    engine::World& world = object.world();
-    const int type = o.Int("enemyType");
+void BuildEnemyKind(SceneObject& object, const TiledObject& o) {
     object.SetPosition(FeetOf(o));
-    object.SetLayer(layers::kEnemy);
-    object.SetTag("Enemy");
-
-    auto& box = object.AddBehaviour<engine::BoxCollider>();
-    box.size = type == 0 ? engine::Vector2{0.8f, 0.7f} : engine::Vector2{0.8f, 0.8f};
-    box.offset = {0.0f, box.size.y * 0.5f};
-
-    auto& picture = world.CreateObject("Sprite", &object);
-    const char* sprite = type == 0 ? "walker_0" : "spiky_0";
-    picture.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("enemies", sprite)).sortingOrder = 8;
-    object.AddBehaviour<engine::Animator>(engine::AnimatorController::Load(type == 0 ? "walker" : "spiky"));
-
-    object.AddBehaviour<Enemy>().enemyType = type;
-    if (type == 0) {
-        auto& walker = object.AddBehaviour<EnemyMovement>();
-        walker._skinWidth = 0.02f;
-        walker.isGoingRight = o.Bool("isGoingRight");
-        walker.movementMask = engine::LayerMask::Layer(layers::kGround) |
-                              engine::LayerMask::Layer(layers::kEnemy) |
-                              engine::LayerMask::Layer(layers::kOneWay);
-    }
+    BuildEnemy(object, o.Int("enemyType"), o.Bool("isGoingRight"));
 }
 
 // The finish arch; seen, it fades the music out and then plays the level-end sound.
@@ -87,20 +64,21 @@ void AddTileRenderer(SceneObject& object, engine::TileMap&, const engine::TiledT
 void BuildLevelExtras(engine::World& world, const engine::TiledMap&) {
     const int act = world.activeScene().name.size() == 7 ? world.activeScene().name[5] - '0' : 1;
 
+    engine::Vector3 start{10.0f, 3.0f, 0.0f};
+    if (SceneObject* marker = world.Find("PlayerStart")) {
+        start = marker->position();
+    }
+
+    // The camera starts over the runner, where following begins.
     auto& camera = world.CreateObject("Main Camera");
     camera.SetTag("MainCamera");
-    camera.SetPosition({10.0f, 6.2f, -10.0f});
+    camera.SetPosition({start.x, 6.2f, -10.0f});
     auto& lens = camera.AddBehaviour<engine::Camera>();
     lens.orthographicSize = 5.625f; // 11.25 tiles high: 64 pixels a tile on a 720-pixel screen
     lens.backgroundColor = {0.62f, 0.84f, 0.96f, 1.0f};
     camera.AddBehaviour<CameraFollow>().followScreenXRatio = 0.3f;
 
     BuildBackdrop(world, SeasonOf(act));
-
-    engine::Vector3 start{3.0f, 3.0f, 0.0f};
-    if (SceneObject* marker = world.Find("PlayerStart")) {
-        start = marker->position();
-    }
     BuildRunner(world, start);
 
     world.CreateObject("LevelStart").AddBehaviour<LevelStarter>();
@@ -108,11 +86,37 @@ void BuildLevelExtras(engine::World& world, const engine::TiledMap&) {
 
 } // namespace
 
+void BuildEnemy(SceneObject& object, int enemyType, bool isGoingRight) {
+    object.SetLayer(layers::kEnemy);
+    object.SetTag("Enemy");
+
+    auto& box = object.AddBehaviour<engine::BoxCollider>();
+    box.size = enemyType == 0 ? engine::Vector2{0.8f, 0.7f} : engine::Vector2{0.8f, 0.8f};
+    box.offset = {0.0f, box.size.y * 0.5f};
+
+    // The picture sits on the enemy's own object: its coming into view is what starts the walker, and
+    // the animator plays its frames there.
+    const char* sprite = enemyType == 0 ? "walker_0" : "spiky_0";
+    object.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("enemies", sprite)).sortingOrder = 8;
+    object.AddBehaviour<engine::Animator>(
+        engine::AnimatorController::Load(enemyType == 0 ? "walker" : "spiky"));
+
+    object.AddBehaviour<Enemy>().enemyType = enemyType;
+    if (enemyType == 0) {
+        auto& walker = object.AddBehaviour<EnemyMovement>();
+        walker._skinWidth = 0.02f;
+        walker.isGoingRight = isGoingRight;
+        walker.movementMask = engine::LayerMask::Layer(layers::kGround) |
+                              engine::LayerMask::Layer(layers::kEnemy) |
+                              engine::LayerMask::Layer(layers::kOneWay);
+    }
+}
+
 std::shared_ptr<const engine::ObjectKindRegistry> LevelObjectKinds() {
     static const std::shared_ptr<const engine::ObjectKindRegistry> kinds = [] {
         auto r = std::make_shared<engine::ObjectKindRegistry>();
         r->Add("PlayerStart", BuildPlayerStart);
-        r->Add("Enemy", BuildEnemy).Int("enemyType", 0).Bool("isGoingRight", false);
+        r->Add("Enemy", BuildEnemyKind).Int("enemyType", 0).Bool("isGoingRight", false);
         r->Add("LevelEnd", BuildLevelEnd);
         r->Add("Checkpoint", BuildCheckpointFlag);
         r->OnTileLayer(AddTileRenderer);

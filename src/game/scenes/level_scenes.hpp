@@ -9,12 +9,18 @@
 
 namespace engine {
 class ObjectKindRegistry;
-}
+class SceneObject;
+} // namespace engine
 
 namespace game {
 
 // The kinds of objects level files may place ("PlayerStart", "Enemy", "LevelEnd", ...).
 std::shared_ptr<const engine::ObjectKindRegistry> LevelObjectKinds();
+
+// Makes `object` an enemy standing with its feet at its position: a walker the runner can stomp
+// (`enemyType` 0, walking right when `isGoingRight`) or a deadly standing one (any other type), in the
+// enemies' layer with its collider, picture, animation and behaviours. Level files place them as "Enemy".
+void BuildEnemy(engine::SceneObject& object, int enemyType, bool isGoingRight);
 
 // "Level23" from content/levels/Level23.tmx.
 engine::SceneDefinition LevelSceneDefinition(const std::string& sceneName);
