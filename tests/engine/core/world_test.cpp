@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -270,9 +271,10 @@ TEST_F(SceneTest, BackgroundLoadWaitsAtNinetyPercentForTheGate) {
     ASSERT_NE(load, nullptr);
     load->allowSceneActivation = false;
     EXPECT_FALSE(load->isDone());
-    // The worker finishes in its own time; frames go on meanwhile.
-    for (int i = 0; i < 10000 && load->progress() < 0.9f; ++i) {
+    // The worker finishes in its own time; frames go on meanwhile (the bound only stops a hung worker).
+    for (int i = 0; i < 10'000'000 && load->progress() < 0.9f; ++i) {
         world.Step(kDt);
+        std::this_thread::yield();
     }
     EXPECT_FLOAT_EQ(load->progress(), 0.9f);
     world.Step(kDt);
@@ -289,8 +291,9 @@ TEST_F(SceneTest, BackgroundLoadWaitsAtNinetyPercentForTheGate) {
 TEST_F(SceneTest, FailedBackgroundLoadEndsWithoutSwitching) {
     ASSERT_TRUE(world.LoadFirstScene());
     auto load = world.LoadSceneAsync("Broken");
-    for (int i = 0; i < 10000 && !load->isDone(); ++i) {
+    for (int i = 0; i < 10'000'000 && !load->isDone(); ++i) {
         world.Step(kDt);
+        std::this_thread::yield();
     }
     EXPECT_TRUE(load->failed());
     EXPECT_EQ(world.activeScene().name, "Splash");
