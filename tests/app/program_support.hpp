@@ -25,8 +25,7 @@ struct ProgramResult {
     std::string output; // what it wrote to stdout
 };
 
-// Runs seasons-run with these arguments and waits for it; its stderr goes to <data folder>/stderr.txt
-// when the arguments name a data folder, else it is dropped.
+// Runs seasons-run with these arguments and waits for it (see program.hpp for its stderr too).
 ProgramResult RunProgram(const std::vector<std::string>& arguments);
 
 // The shipped content folder of the source tree.
