@@ -3,6 +3,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/text_position.hpp"
 #include "engine/render/sprite_sheet.hpp"
 
 #include <pugixml.hpp>
@@ -100,7 +101,7 @@ std::optional<AnimatorController> AnimatorController::Parse(std::string_view tex
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     auto fail = [&](std::ptrdiff_t offset, const std::string& problem) {
-        error = std::string(source) + ":" + std::to_string(LineOfOffset(text, offset)) + ": " + problem;
+        error = ErrorAt(source, text, offset, problem);
         return std::nullopt;
     };
     if (!parsed) {

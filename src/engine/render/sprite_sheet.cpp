@@ -1,5 +1,7 @@
 #include "engine/render/sprite_sheet.hpp"
 
+#include "engine/core/text_position.hpp"
+
 #include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
 
@@ -41,12 +43,6 @@ bool ReadNumber(const pugi::xml_node& node, const char* name, float& out, bool r
 
 } // namespace
 
-int LineOfOffset(std::string_view text, std::ptrdiff_t offset) {
-    const auto end = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(offset, 0, std::ssize(text)));
-    return 1 +
-           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
-}
-
 bool ReadPngSize(const std::filesystem::path& path, int& width, int& height) {
     std::ifstream in(path, std::ios::binary);
     std::array<unsigned char, 24> head{};
@@ -71,7 +67,7 @@ std::optional<SpriteSheet> SpriteSheet::Parse(std::string_view text, const std::
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     auto fail = [&](std::ptrdiff_t offset, const std::string& problem) {
-        error = std::string(source) + ":" + std::to_string(LineOfOffset(text, offset)) + ": " + problem;
+        error = ErrorAt(source, text, offset, problem);
         return std::nullopt;
     };
     if (!parsed) {

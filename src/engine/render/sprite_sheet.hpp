@@ -43,7 +43,4 @@ private:
 // Width and height of a PNG file from its header, without decoding it.
 bool ReadPngSize(const std::filesystem::path& path, int& width, int& height);
 
-// The line (from 1) of a byte offset in a text, for error lines about parsed files.
-int LineOfOffset(std::string_view text, std::ptrdiff_t offset);
-
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/content.hpp"
 #include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/text_position.hpp"
 
 #include <pugixml.hpp>
 
@@ -14,12 +15,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view kResourceName = "Language";
-
-// The line of `offset` in `text`, counting from 1.
-long LineAt(std::string_view text, std::ptrdiff_t offset) {
-    const auto end = text.begin() + std::clamp<std::ptrdiff_t>(offset, 0, std::ssize(text));
-    return 1 + std::count(text.begin(), end, '\n');
-}
 
 // The character data of `node` and all its descendants, without the markup.
 void AppendInnerText(pugi::xml_node node, std::string& text) {
@@ -62,8 +57,9 @@ bool LoadResource(LanguageResource& resource) {
     const pugi::xml_parse_result parsed = resource.document.load_buffer(
         resource.text.data(), resource.text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!parsed) {
-        engine::Log::Error(resource.file + ":" + std::to_string(LineAt(resource.text, parsed.offset)) +
-                           ": the language table is not well-formed XML: " + parsed.description());
+        engine::Log::Error(engine::ErrorAt(resource.file, resource.text, parsed.offset,
+                                           std::string("the language table is not well-formed XML: ") +
+                                               parsed.description()));
         return false;
     }
     return true;
@@ -99,9 +95,9 @@ void LanguageManager::SetLanguage(const std::string& language) {
         std::string text;
         AppendInnerText(stringElement, text);
         if (!Strings.try_emplace(key, std::move(text)).second) {
-            engine::Log::Error(
-                resource.file + ":" + std::to_string(LineAt(resource.text, stringElement.offset_debug())) +
-                ": the string \"" + key + "\" occurs again in " + language + "; the first one is kept");
+            engine::Log::Error(engine::ErrorAt(resource.file, resource.text, stringElement.offset_debug(),
+                                               "the string \"" + key + "\" occurs again in " + language +
+                                                   "; the first one is kept"));
         }
     }
 }
