@@ -22,7 +22,16 @@ struct FixtureWorld {
     std::vector<engine::SceneObject*> bouncers;
 
     explicit FixtureWorld(const std::vector<std::string>& rows);
+    // Lets clips still being read finish before the world goes.
+    ~FixtureWorld();
     void Step(float dt = 1.0f / 60.0f) { world.Step(dt); }
+
+    // The game's runner (not yet set up) with its feet at `feet`, and the audio manager it plays its cues
+    // on, from the shipped content.
+    engine::SceneObject& AddRunner(engine::Vector3 feet);
 };
+
+// A floor `width` cells wide under `airRows` rows of air.
+std::vector<std::string> FlatLevel(int width, int airRows);
 
 } // namespace test

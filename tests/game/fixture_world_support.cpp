@@ -1,7 +1,11 @@
 #include "game/fixture_world.hpp"
 
+#include "engine/audio/audio.hpp"
+#include "engine/core/content.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/tile_map_collider.hpp"
+#include "game/audio/audio_manager_content.hpp"
+#include "game/scenes/runner_object.hpp"
 
 #include <memory>
 
@@ -82,6 +86,25 @@ FixtureWorld::FixtureWorld(const std::vector<std::string>& rows) {
             (c == 'E' ? enemies : bouncers).push_back(&o);
         }
     }
+}
+
+FixtureWorld::~FixtureWorld() {
+    if (engine::Audio* audio = world.Find<engine::Audio>()) {
+        audio->WaitForLoads();
+    }
+}
+
+engine::SceneObject& FixtureWorld::AddRunner(engine::Vector3 feet) {
+    engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
+    game::AddAudioManager(world);
+    return game::BuildRunner(world, feet);
+}
+
+std::vector<std::string> FlatLevel(int width, int airRows) {
+    std::vector<std::string> rows(static_cast<std::size_t>(airRows),
+                                  std::string(static_cast<std::size_t>(width), ' '));
+    rows.push_back(std::string(static_cast<std::size_t>(width), '#'));
+    return rows;
 }
 
 } // namespace test

@@ -3,15 +3,11 @@
 
 #include "game/fixture_world.hpp"
 
-#include "engine/audio/audio.hpp"
-#include "engine/core/content.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
-#include "game/audio/audio_manager_content.hpp"
 #include "game/level/camera_follow.hpp"
 #include "game/physics/player_controller.hpp"
 #include "game/player/player_input.hpp"
-#include "game/scenes/runner_object.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +25,7 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr float kOrthographicSize = 5.625f;
 
 std::vector<std::string> LongFlat() {
-    std::vector<std::string> rows(8, std::string(240, ' '));
-    rows.push_back(std::string(240, '#'));
-    return rows;
+    return test::FlatLevel(240, 8);
 }
 
 // A wall hanging in the air (x 30 and 31, from y = 3 up) over a floor the runner passes under.
@@ -45,20 +39,11 @@ std::vector<std::string> HangingWall() {
 
 class CameraFollowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
-    }
-    void TearDown() override { fixture->world.Get<engine::Audio>().WaitForLoads(); }
-
     void Build(const std::vector<std::string>& rows, engine::Vector3 feet, engine::Vector3 cameraAt,
                float ratio = 0.3f) {
-        if (fixture) {
-            fixture->world.Get<engine::Audio>().WaitForLoads();
-        }
         fixture = std::make_unique<test::FixtureWorld>(rows);
         engine::World& world = fixture->world;
-        game::AddAudioManager(world);
-        runner = &game::BuildRunner(world, feet);
+        runner = &fixture->AddRunner(feet);
         player = runner->GetBehaviour<PlayerInput>();
         controller = runner->GetBehaviour<game::PlayerController>();
         camera = &world.CreateObject("Main Camera");

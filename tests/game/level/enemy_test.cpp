@@ -5,16 +5,12 @@
 #include "game/fixture_world.hpp"
 
 #include "engine/anim/animator.hpp"
-#include "engine/audio/audio.hpp"
-#include "engine/core/content.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
-#include "game/audio/audio_manager_content.hpp"
 #include "game/level/enemy.hpp"
 #include "game/level/enemy_movement.hpp"
 #include "game/player/player_input.hpp"
 #include "game/scenes/level_scenes.hpp"
-#include "game/scenes/runner_object.hpp"
 
 #include <gtest/gtest.h>
 
@@ -52,24 +48,16 @@ constexpr float kLedgeEdgeX = 20.0f;
 class EnemyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
         // Process-wide: as at program start, before any runner was set up.
         PlayerInput::normalGravity = 0.0f;
     }
-    void TearDown() override {
-        fixture->world.Get<engine::Audio>().WaitForLoads();
-        PlayerInput::normalGravity = 0.0f;
-    }
+    void TearDown() override { PlayerInput::normalGravity = 0.0f; }
 
     // The level with the runner at `runnerFeet` (not yet set up) and the main camera far away.
     void Build(const std::vector<std::string>& rows, engine::Vector3 runnerFeet) {
-        if (fixture) {
-            fixture->world.Get<engine::Audio>().WaitForLoads();
-        }
         fixture = std::make_unique<test::FixtureWorld>(rows);
         engine::World& world = fixture->world;
-        game::AddAudioManager(world);
-        player = game::BuildRunner(world, runnerFeet).GetBehaviour<PlayerInput>();
+        player = fixture->AddRunner(runnerFeet).GetBehaviour<PlayerInput>();
         camera = &world.CreateObject("Main Camera");
         camera->SetTag("MainCamera");
         // 40 units across: the whole drawn level.

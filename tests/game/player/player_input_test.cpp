@@ -4,12 +4,9 @@
 #include "game/fixture_world.hpp"
 
 #include "engine/anim/animator.hpp"
-#include "engine/core/content.hpp"
 #include "engine/input/input.hpp"
-#include "game/audio/audio_manager_content.hpp"
 #include "game/physics/player_controller.hpp"
 #include "game/player/player_input.hpp"
-#include "game/scenes/runner_object.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +22,11 @@ constexpr float kDt = 1.0f / 60.0f;
 class PlayerInputTest : public ::testing::Test {
 protected:
     void Build(const std::vector<std::string>& rows, engine::Vector3 feet) {
-        engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
         fixture = std::make_unique<test::FixtureWorld>(rows);
-        engine::World& world = fixture->world;
-        game::AddAudioManager(world);
-        runner = &game::BuildRunner(world, feet);
+        runner = &fixture->AddRunner(feet);
         player = runner->GetBehaviour<PlayerInput>();
         controller = runner->GetBehaviour<game::PlayerController>();
-        world.Step(kDt); // set-up hooks
+        fixture->Step(kDt); // set-up hooks
         player->InitializePlayer();
         player->onLevelFinished.Add([this] { journal.push_back("finished"); });
         player->onPlayerStopped.Add([this] { journal.push_back("stopped"); });
@@ -213,14 +207,8 @@ TEST_F(PlayerInputTest, TheRunAnimationStepsWithTheLeftFootThenTheRight) {
     }
 }
 
-std::vector<std::string> LongFlat() {
-    std::vector<std::string> rows(6, std::string(240, ' '));
-    rows.push_back(std::string(240, '#'));
-    return rows;
-}
-
 TEST_F(PlayerInputTest, CrossingTheLevelEndStopsThenFinishesOnce) {
-    Build(LongFlat(), {228.0f, 1, 0});
+    Build(test::FlatLevel(240, 6), {228.0f, 1, 0});
     ASSERT_TRUE(StepUntil([&] { return !player->started(); }));
     EXPECT_EQ(journal, (std::vector<std::string>{"stopped", "finished"}));
     const float x = runner->position().x;
