@@ -101,9 +101,10 @@ void World::EndOfFrame() {
     std::erase_if(delayedDestroys_,
                   [this](const DelayedDestroy& d) { return time_.time >= d.at || !d.object; });
 
-    // OnDestroy hooks may destroy further objects; those go in this same pass.
+    // OnDestroy hooks may destroy further objects; those go in this same pass. An object whose ancestor
+    // went earlier in the pass is gone already: its id no longer resolves.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
-        if (SceneObject* o = SceneObjectRef(destroyQueue_[i]).Get()) {
+        if (SceneObject* o = Resolve(destroyQueue_[i])) {
             DestroyNow(*o);
         }
     }
@@ -278,11 +279,15 @@ void World::RequestDestroy(SceneObject& object) {
     if (object.destroyRequested_ || object.isTemplate()) {
         return;
     }
+    MarkDestroyRequested(object);
+    destroyQueue_.push_back(object.id());
+}
+
+void World::MarkDestroyRequested(SceneObject& object) {
     object.destroyRequested_ = true;
     for (SceneObject* child : object.children_) {
-        child->destroyRequested_ = true;
+        MarkDestroyRequested(*child);
     }
-    destroyQueue_.push_back(&object);
 }
 
 void World::DestroyNow(SceneObject& object) {
@@ -636,14 +641,14 @@ void World::PollLoads() {
 
 void World::SwitchScene(int buildIndex, const ScenePreparation& preparation) {
     // Single mode: everything but the persistent objects goes.
-    std::vector<SceneObject*> leaving;
+    std::vector<ObjectId> leaving;
     for (SceneObject* r : roots_) {
         if (r->scene_ != kPersistentScene) {
-            leaving.push_back(r);
+            leaving.push_back(r->id());
         }
     }
-    for (SceneObject* r : leaving) {
-        if (SceneObject* o = SceneObjectRef(r).Get()) {
+    for (ObjectId id : leaving) {
+        if (SceneObject* o = Resolve(id)) {
             DestroyNow(*o);
         }
     }

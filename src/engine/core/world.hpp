@@ -199,6 +199,7 @@ private:
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);
     void RequestDestroy(SceneObject& object);
+    void MarkDestroyRequested(SceneObject& object);
     void DestroyNow(SceneObject& object);
     void FreeObject(SceneObject& object);
     SceneObject& CopyTree(const SceneObject& original, SceneObject* parent, int scene, CloneMap& map,
@@ -220,7 +221,7 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Behaviour*> behaviours_; // creation order; null where one was destroyed
     std::vector<Behaviour*> startQueue_;
-    std::vector<SceneObject*> destroyQueue_;
+    std::vector<ObjectId> destroyQueue_; // ids: an entry may go with an ancestor first
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<SceneObject*> templates_;
     std::vector<SceneDefinition> scenes_;

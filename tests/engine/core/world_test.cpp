@@ -160,6 +160,27 @@ TEST_F(WorldTest, TemplatesAreCopiedWithBehavioursChildrenAndInnerReferences) {
     EXPECT_EQ(world.Instantiate(t).position(), (engine::Vector3{1, 2, 0}));
 }
 
+TEST_F(WorldTest, DestroyingAnObjectAndItsDescendantsInOneFrameDestroysEachOnce) {
+    // Either order, and descendants below the first level too.
+    for (const bool parentFirst : {true, false}) {
+        auto& parent = world.CreateObject("Parent");
+        auto& child = world.CreateObject("Child", &parent);
+        auto& grandchild = world.CreateObject("Grandchild", &child);
+        grandchild.AddBehaviour<Recorder>("g");
+        if (parentFirst) {
+            world.Destroy(parent);
+            world.Destroy(grandchild);
+        } else {
+            world.Destroy(grandchild);
+            world.Destroy(parent);
+        }
+        journal.clear();
+        world.Step(kDt);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "g.OnDestroy"), 1) << parentFirst;
+        EXPECT_EQ(world.ObjectCount(), 0) << parentFirst;
+    }
+}
+
 TEST_F(WorldTest, DelayedDestroyCountsGameTimeAndStopsWithTheClock) {
     auto& o = world.CreateObject("Temp");
     engine::SceneObjectRef ref(&o);
