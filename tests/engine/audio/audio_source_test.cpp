@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch.hpp"
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -324,7 +325,7 @@ protected:
         engine::Content::SetRoots({});
         std::filesystem::remove_all(folder);
     }
-    std::filesystem::path folder = std::filesystem::path(SEASONS_BINARY_DIR) / "clip_load_test";
+    std::filesystem::path folder = test::ScratchDir();
 };
 
 TEST_F(ClipLoadTest, AClipIsEmptyUntilItsFileIsReadAndThenPlays) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch.hpp"
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -165,7 +166,7 @@ TEST(WavFileTest, NamesTheFileAndTheProblem) {
 }
 
 TEST(WavFileTest, WritesWhatItReadsBack) {
-    const std::filesystem::path file = std::filesystem::path(SEASONS_BINARY_DIR) / "wav_file_test.wav";
+    const std::filesystem::path file = test::ScratchDir() / "written.wav";
     const PcmBuffer pcm{48000, 2, {0, -1, 32767, -32768, 12345, -12345}};
     ASSERT_TRUE(WavFile::Write(file, pcm));
     std::string error;
@@ -182,7 +183,7 @@ TEST(WavFileTest, WritesWhatItReadsBack) {
     std::filesystem::remove(file);
 
     EXPECT_FALSE(WavFile::Read(file, error));
-    EXPECT_NE(error.find("wav_file_test.wav: cannot be opened"), std::string::npos) << error;
+    EXPECT_NE(error.find("written.wav: cannot be opened"), std::string::npos) << error;
 }
 
 } // namespace

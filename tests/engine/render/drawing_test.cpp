@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch.hpp"
 #include <algorithm>
 
 namespace {
@@ -43,7 +44,7 @@ protected:
     }
     // A tileset whose 4 x 2 picture of 8-pixel tiles is made here: tile i has the colour of its id.
     std::shared_ptr<engine::Tileset> MadeTileset() {
-        const fs::path file = fs::path(SEASONS_BINARY_DIR) / "drawing_test_tiles.png";
+        const fs::path file = test::ScratchDir() / "tiles.png";
         engine::OffscreenTarget pic(32, 16);
         for (int id = 0; id < 8; ++id) {
             pic.Fill({(id % 4) * 8, (id / 4) * 8, 8, 8}, TileColor(id));
@@ -156,7 +157,7 @@ TEST_F(DrawingTest, TextDrawsTurkishLettersWithAnOutline) {
     EXPECT_GT(red, 4000) << "their outline";
     EXPECT_NEAR(lettersLeft - outlineLeft, 6, 1);
     EXPECT_NEAR(outlineRight - lettersRight, 6, 1);
-    target.SavePng(fs::path(SEASONS_BINARY_DIR) / "turkish_text.png");
+    target.SavePng(test::ScratchDir() / "turkish_text.png");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/render/offscreen_target.hpp"
 #include "engine/render/renderer.hpp"
 
+#include "scratch.hpp"
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr float kDt = 1.0f / 60.0f;
 
 fs::path Scratch() {
-    return fs::path(SEASONS_BINARY_DIR) / "demo";
+    return test::ScratchDir();
 }
 
 bool Near(engine::Color a, engine::Color b, float tolerance = 0.04f) {

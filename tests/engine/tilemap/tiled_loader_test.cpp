@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch.hpp"
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -300,7 +301,7 @@ TEST_F(TiledLoaderTest, EachContentFaultGivesItsLine) {
 }
 
 TEST_F(TiledLoaderTest, TilesetFaultsNameTheTilesetFile) {
-    const fs::path folder = fs::path(SEASONS_BINARY_DIR) / "tiled_loader_test";
+    const fs::path folder = test::ScratchDir();
     fs::create_directories(folder);
     const std::string tsx = ReadText(kLevels / "shapes.tsx");
     struct Case {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scratch.hpp"
 #include <filesystem>
 #include <vector>
 
@@ -142,7 +143,7 @@ std::vector<float> RenderLevelMix(bool limiter) {
 TEST_F(AudioManagerSceneTest, TheGamesSoundsMixedAtTheirLevelsPlayWithoutClipping) {
     const std::vector<float> mixed = RenderLevelMix(false);
     const std::vector<float> played = RenderLevelMix(true);
-    const std::filesystem::path folder(SEASONS_BINARY_DIR);
+    const std::filesystem::path folder = test::ScratchDir();
     engine::WavFile::Write(folder / "audio_manager_level_mix.wav", mixed, sound_test::kRate);
     engine::WavFile::Write(folder / "audio_manager_level_played.wav", played, sound_test::kRate);
     RecordProperty("mixedPeak", std::to_string(sound_test::Peak(mixed)));
