@@ -1,26 +1,27 @@
 #include "app/options.hpp"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
+#include "engine/core/parse_number.hpp"
+
+#include <optional>
 
 namespace app {
 namespace {
 
 bool ParseSeconds(const std::string& text, double& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0.0;
+    const std::optional<double> value = engine::ParseNumber<double>(text);
+    if (!value || *value < 0.0) {
+        return false;
+    }
+    out = *value;
+    return true;
 }
 
 bool ParseInt32(const std::string& text, int& out) {
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < std::numeric_limits<int>::min() ||
-        value > std::numeric_limits<int>::max()) {
-        return false;
+    const std::optional<int> value = engine::ParseNumber<int>(text);
+    if (value) {
+        out = *value;
     }
-    out = static_cast<int>(value);
-    return true;
+    return value.has_value();
 }
 
 } // namespace

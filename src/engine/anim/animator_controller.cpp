@@ -3,6 +3,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/parse_number.hpp"
 #include "engine/core/text_position.hpp"
 #include "engine/render/sprite_sheet.hpp"
 
@@ -10,8 +11,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -28,12 +27,16 @@ ControllerCache& Cache() {
     return cache;
 }
 
+// Controllers may write a plus sign before a number.
 bool ParseFloat(std::string_view text, float& out) {
     while (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+    const std::optional<float> value = ParseNumber<float>(text);
+    if (value) {
+        out = *value;
+    }
+    return value.has_value();
 }
 
 std::vector<std::string_view> Words(std::string_view text) {

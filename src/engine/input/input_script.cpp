@@ -1,10 +1,9 @@
 #include "engine/input/input_script.hpp"
 
 #include "engine/core/content.hpp"
+#include "engine/core/parse_number.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace engine {
 namespace {
@@ -49,16 +48,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             return std::nullopt;
         };
         const std::string_view timeWord = NextWord(line);
-        double time = 0.0;
-        const auto [end, ec] = std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), time);
-        if (ec != std::errc() || end != timeWord.data() + timeWord.size() || !std::isfinite(time) ||
-            time < 0.0) {
+        const std::optional<double> time = ParseNumber<double>(timeWord);
+        if (!time || *time < 0.0) {
             return fail("expected a time in seconds, found '" + std::string(timeWord) + "'");
         }
         const std::string_view kind = NextWord(line);
         const std::string_view rest = Trim(line);
         InputEvent event;
-        event.time = time;
+        event.time = *time;
         if (kind == "press" || kind == "release" || kind == "tap") {
             if (!rest.empty()) {
                 return fail(std::string("'").append(kind).append("' takes no argument"));

@@ -1,9 +1,9 @@
 #include "engine/render/sprite_sheet.hpp"
 
-#include "engine/core/text_position.hpp"
-
 #include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/parse_number.hpp"
+#include "engine/core/text_position.hpp"
 
 #include <pugixml.hpp>
 
@@ -31,14 +31,11 @@ bool ReadNumber(const pugi::xml_node& node, const char* name, float& out, bool r
     if (!a) {
         return !required;
     }
-    const char* text = a.value();
-    char* end = nullptr;
-    const float v = std::strtof(text, &end);
-    if (end == text || *end != '\0') {
-        return false;
+    const std::optional<float> value = ParseNumber<float>(a.value());
+    if (value) {
+        out = *value;
     }
-    out = v;
-    return true;
+    return value.has_value();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/tilemap/tiled_loader.hpp"
 
 #include "engine/core/content.hpp"
+#include "engine/core/parse_number.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/tile_map_collider.hpp"
 #include "engine/tilemap/tile_map.hpp"
@@ -8,7 +9,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -27,26 +27,6 @@ constexpr long long kMaxMapSide = 100000;
 constexpr long long kMaxMapCells = 4000000;
 constexpr long long kMaxTileCount = 65536;
 constexpr double kMaxCoordinate = 1e7;
-
-std::optional<long long> ParseInteger(std::string_view text) {
-    long long value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<double> ParseNumber(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::optional<TileShape> ParseShape(std::string_view text) {
     if (text == "full") {
@@ -225,7 +205,7 @@ private:
             }
             return Fail(file, node, Quote(node.name()) + " has no " + Quote(attribute));
         }
-        const std::optional<long long> v = ParseInteger(a.value());
+        const std::optional<long long> v = ParseNumber<long long>(a.value());
         if (!v || *v < lo || *v > hi) {
             return Fail(file, node,
                         Quote(attribute) + " must be a whole number from " + std::to_string(lo) + " to " +
@@ -241,7 +221,7 @@ private:
             out = 0;
             return true;
         }
-        const std::optional<double> v = ParseNumber(a.value());
+        const std::optional<double> v = ParseNumber<double>(a.value());
         if (!v || std::abs(*v) > kMaxCoordinate) {
             return Fail(file, node, Quote(attribute) + " must be a number, not " + Quote(a.value()));
         }
@@ -330,7 +310,7 @@ private:
                                 std::string(PropertyTypeName(declared.type));
         switch (declared.type) {
         case PropertyType::Int: {
-            const std::optional<long long> v = ParseInteger(text);
+            const std::optional<long long> v = ParseNumber<long long>(text);
             if (!v || *v < INT32_MIN || *v > INT32_MAX) {
                 return Fail(file, p, bad);
             }
@@ -338,7 +318,7 @@ private:
             return true;
         }
         case PropertyType::Float: {
-            const std::optional<double> v = ParseNumber(text);
+            const std::optional<double> v = ParseNumber<double>(text);
             if (!v || std::abs(*v) > 3e38) {
                 return Fail(file, p, bad);
             }
@@ -579,7 +559,7 @@ private:
                 ++end;
             }
             const std::string_view token = text.substr(i, end - i);
-            const std::optional<long long> gid = ParseInteger(token);
+            const std::optional<long long> gid = ParseNumber<long long>(token);
             if (!gid || *gid < 0 || *gid > 0xFFFFFFFFll) {
                 return FailAt(file, lineHere(),
                               what + ": " + Quote(token.substr(0, 20)) + " is not a tile number");
@@ -715,7 +695,7 @@ private:
         const double h = height / th;
         double bottom = 0;
         if (node.attribute("gid")) {
-            const std::optional<long long> gid = ParseInteger(node.attribute("gid").value());
+            const std::optional<long long> gid = ParseNumber<long long>(node.attribute("gid").value());
             if (!gid || *gid <= 0 || *gid > 0xFFFFFFFFll) {
                 return Fail(file, node, what + ": 'gid' must be a tile number");
             }

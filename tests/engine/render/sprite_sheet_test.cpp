@@ -46,6 +46,9 @@ TEST(SpriteSheetTest, MalformedAtlasNamesTheLineAndTheProblem) {
         {"<atlas>\n</atlas>", "a.xml:1: <atlas> needs an image attribute"},
         {"<atlas image=\"a.png\">\n<sprite name=\"x\" x=\"0\" y=\"0\" w=\"0\" h=\"4\"/></atlas>",
          "a.xml:2: sprite 'x' needs x, y, w and h in pixels (w, h above 0)"},
+        // Not a number is no size either, though no comparison with 0 fails for it.
+        {"<atlas image=\"a.png\">\n<sprite name=\"x\" x=\"0\" y=\"0\" w=\"nan\" h=\"4\"/></atlas>",
+         "a.xml:2: sprite 'x' needs x, y, w and h in pixels (w, h above 0)"},
         {"<atlas image=\"a.png\">\n<sprite name=\"x\" x=\"0\" y=\"0\" w=\"4\" h=\"4\" "
          "pivotX=\"left\"/></atlas>",
          "a.xml:2: sprite 'x' has a pivot that is not a number"},
