@@ -4,11 +4,8 @@
 #include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/text_position.hpp"
+#include "engine/core/xml_document.hpp"
 
-#include <pugixml.hpp>
-
-#include <algorithm>
-#include <iterator>
 #include <optional>
 
 namespace game {
@@ -16,21 +13,9 @@ namespace {
 
 constexpr std::string_view kResourceName = "Language";
 
-// The character data of `node` and all its descendants, without the markup.
-void AppendInnerText(pugi::xml_node node, std::string& text) {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            text += child.value();
-        } else if (child.type() == pugi::node_element) {
-            AppendInnerText(child, text);
-        }
-    }
-}
-
 struct LanguageResource {
     std::string file;
-    std::string text;
-    pugi::xml_document document;
+    engine::XmlDocument document;
 };
 
 // Reads and parses the resource. A missing or malformed one gets one error line and yields nothing, so
@@ -52,14 +37,12 @@ bool LoadResource(LanguageResource& resource) {
         engine::Log::Error(resource.file + ": the language table could not be read");
         return false;
     }
-    resource.text = std::move(*text);
-    // Whitespace between nested elements is part of a string's text.
-    const pugi::xml_parse_result parsed = resource.document.load_buffer(
-        resource.text.data(), resource.text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
-    if (!parsed) {
-        engine::Log::Error(engine::ErrorAt(resource.file, resource.text, parsed.offset,
-                                           std::string("the language table is not well-formed XML: ") +
-                                               parsed.description()));
+    // The document keeps whitespace between nested elements: it is part of a string's text.
+    engine::XmlParseError fault;
+    if (!resource.document.Parse(std::move(*text), fault)) {
+        engine::Log::Error(
+            engine::ErrorAt(resource.file, resource.document.text(), fault.offset,
+                            "the language table is not well-formed XML: " + fault.description));
         return false;
     }
     return true;
@@ -80,24 +63,19 @@ void LanguageManager::SetLanguage(const std::string& language) {
         return;
     }
 
-    const pugi::xml_node languageElement = resource.document.document_element().child(language.c_str());
+    const engine::XmlElement languageElement = resource.document.root().child(language.c_str());
     if (!languageElement) {
         engine::Log::Info("The specified language does not exist: " + language);
         return;
     }
 
-    for (pugi::xml_node stringElement : languageElement.children()) {
-        // Comments and stray text between the strings carry no key.
-        if (stringElement.type() != pugi::node_element) {
-            continue;
-        }
-        std::string key = stringElement.attribute("name").value();
-        std::string text;
-        AppendInnerText(stringElement, text);
-        if (!Strings.try_emplace(key, std::move(text)).second) {
-            engine::Log::Error(engine::ErrorAt(resource.file, resource.text, stringElement.offset_debug(),
-                                               "the string \"" + key + "\" occurs again in " + language +
-                                                   "; the first one is kept"));
+    // Comments and stray text between the strings carry no key: only elements are visited.
+    for (const engine::XmlElement stringElement : languageElement.children()) {
+        std::string key(stringElement.attribute("name"));
+        if (!Strings.try_emplace(key, stringElement.innerText()).second) {
+            engine::Log::Error(engine::ErrorAt(
+                resource.file, resource.document.text(), stringElement.offset(),
+                "the string \"" + key + "\" occurs again in " + language + "; the first one is kept"));
         }
     }
 }
