@@ -84,6 +84,8 @@ TEST(Pattern, MistakesAreReportedWithWhere) {
         {"C4 . . | . . . . .", "p", "", "bar 1: bar has 3 steps"},
         {"X4 . . .", "p", "", "not a note: \"X4\""},
         {"C4 . - .", "p", "", "'-' with no note sounding"},
+        {". - C4 - - - - -", "p", "", "'-' with no note sounding"},
+        {". - C4 - . . . .", "p", "", "'-' with no note sounding"},
         {"- . . .", "p", "", "no note is sounding at its end"},
         {"C4 . . .", "q", "", "phrase \"q\": no phrase of that name"},
         {"k . x .", "p", "ks", "unknown drum \"x\""},

@@ -115,7 +115,9 @@ TrackEvents parseTrack(const std::vector<Phrase>& phrases, std::string_view orde
             if (token == "-") {
                 if (drums)
                     fail(bar, "'-' in a drum track");
-                if (out.events.empty()) {
+                // Only a run of '-' from the very first step holds over the loop point; a '-'
+                // after a rest holds nothing.
+                if (out.events.empty() && step == wrappedTies) {
                     ++wrappedTies;
                     continue;
                 }
