@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
         for (const sound::Effect& e : sound::effects())
             if (all || wanted.erase(std::string(e.name)))
                 sound::writeWav(outDir / (std::string(e.name) + ".wav"), e.make());
-        // Build the song list even when only effects were asked for: a badly written pattern
-        // should fail every run, not only the ones that render it.
+        // A song's patterns are read only when it is rendered: a badly written one fails the runs
+        // that render that song (every full build does), not a run asked for effects only.
         for (const sound::Song& song : sound::songs())
             if (all || wanted.erase(song.name))
                 sound::writeWav(outDir / (song.name + ".wav"), sound::renderSong(song));
