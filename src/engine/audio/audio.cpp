@@ -98,6 +98,13 @@ void Audio::WaitForLoads() {
     PollLoads();
 }
 
+Audio::Output Audio::output() const {
+    if (!device_) {
+        return Output::None;
+    }
+    return device_->loopback() ? Output::Loopback : Output::Device;
+}
+
 int Audio::sampleRate() const {
     return device_ ? device_->sampleRate() : 0;
 }
@@ -122,7 +129,6 @@ void Audio::PollDevice() {
 void Audio::Adopt(std::unique_ptr<AudioDevice> device) {
     device_ = std::move(device);
     device_->MakeCurrent();
-    output_ = device_->loopback() ? Output::Loopback : Output::Device;
     for (auto& clip : clips_) {
         if (clip->ready()) {
             Upload(*clip);

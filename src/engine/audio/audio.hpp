@@ -61,7 +61,7 @@ public:
     // rendered exactly as mixed, or with `limiter` as the system's device plays them (brought down
     // briefly where overlapping sounds would pass full scale).
     bool OpenLoopback(int sampleRate = 44100, bool limiter = false);
-    Output output() const { return output_; }
+    Output output() const;
     // Blocks until a device being opened and every clip asked for are ready, and adopts them (tests, tools).
     void WaitForLoads();
 
@@ -128,7 +128,6 @@ private:
     void Upload(AudioClip& clip);
     void Render(float seconds);
 
-    Output output_ = Output::None;
     std::unique_ptr<AudioDevice> device_;
     std::future<std::unique_ptr<AudioDevice>> opening_;
     bool silentForGood_ = false; // no device will come: clips need not keep their samples
