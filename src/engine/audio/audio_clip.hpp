@@ -27,8 +27,6 @@ public:
     bool ready() const { return state_ == LoadState::Ready; }
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
-    // Sample frames (one sample per channel each).
-    int samples() const { return frames_; }
     // Seconds at pitch 1.
     double length() const { return frequency_ > 0 ? static_cast<double>(frames_) / frequency_ : 0.0; }
 

@@ -5,9 +5,8 @@
 
 namespace engine {
 
-AudioMixerGroup::AudioMixerGroup(AudioMixer& mixer, std::string_view name, AudioMixerGroup* parent)
-    : mixer_(&mixer), name_(name),
-      path_(parent != nullptr ? parent->path() + "/" + std::string(name) : std::string(name)),
+AudioMixerGroup::AudioMixerGroup(std::string_view name, AudioMixerGroup* parent)
+    : name_(name), path_(parent != nullptr ? parent->path() + "/" + std::string(name) : std::string(name)),
       parent_(parent) {}
 
 void AudioMixerGroup::SetVolumeDecibels(float db) {
@@ -30,11 +29,11 @@ float AudioMixer::DecibelsToGain(float db) {
 }
 
 AudioMixer::AudioMixer(std::string_view name) : name_(name) {
-    groups_.push_back(std::make_unique<AudioMixerGroup>(*this, "Master", nullptr));
+    groups_.push_back(std::make_unique<AudioMixerGroup>("Master", nullptr));
 }
 
 AudioMixerGroup& AudioMixer::AddGroup(std::string_view name, AudioMixerGroup& parent) {
-    groups_.push_back(std::make_unique<AudioMixerGroup>(*this, name, &parent));
+    groups_.push_back(std::make_unique<AudioMixerGroup>(name, &parent));
     return *groups_.back();
 }
 

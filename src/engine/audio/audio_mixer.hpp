@@ -9,19 +9,15 @@
 
 namespace engine {
 
-class AudioMixer;
-
 class AudioMixerGroup {
 public:
-    AudioMixerGroup(AudioMixer& mixer, std::string_view name, AudioMixerGroup* parent);
+    AudioMixerGroup(std::string_view name, AudioMixerGroup* parent);
     AudioMixerGroup(const AudioMixerGroup&) = delete;
     AudioMixerGroup& operator=(const AudioMixerGroup&) = delete;
 
     const std::string& name() const { return name_; }
     // "Master/Music".
     const std::string& path() const { return path_; }
-    AudioMixerGroup* parent() const { return parent_; }
-    AudioMixer& audioMixer() const { return *mixer_; }
 
     float volumeDecibels() const { return volumeDb_; }
     void SetVolumeDecibels(float db);
@@ -29,7 +25,6 @@ public:
     float EffectiveGain() const;
 
 private:
-    AudioMixer* mixer_;
     std::string name_;
     std::string path_;
     AudioMixerGroup* parent_;
