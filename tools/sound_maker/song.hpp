@@ -52,12 +52,6 @@ struct Song {
     std::vector<Track> tracks{};
 };
 
-struct LoopLength {
-    std::size_t stepSamples = 0;
-    int steps = 0;
-    std::size_t samples() const { return stepSamples * static_cast<std::size_t>(steps); }
-};
-
 // The step is rounded to a whole number of samples so that every bar, and so the loop, is a
 // whole number of samples: the tempo moves by a few thousandths at most.
 std::size_t stepSamples(const Song& song);
