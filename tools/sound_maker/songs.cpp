@@ -94,6 +94,11 @@ Track drums(std::string name, double gain, std::vector<Phrase> phrases, std::str
             .drums = true};
 }
 
+// A bar of sixteen steps with `chord` struck on the second half of every beat.
+std::string offbeats(const std::string& chord) {
+    return ". . " + chord + " . . . " + chord + " . . . " + chord + " . . . " + chord + " .";
+}
+
 // ---- spring: G major, light and bouncy ----
 
 Song spring() {
@@ -165,9 +170,6 @@ Song spring() {
                                     {"start", "- - . . . . G3 . D3 - . . . . G3 ."},
                                     {"turn", "D3 - . . . . D4 . C3 - B2 - A2 - . G2"}},
                         .order = "start em c d g em c d c d bm em c d g turn"});
-    auto offbeats = [](const std::string& chord) {
-        return ". . " + chord + " . . . " + chord + " . . . " + chord + " . . . " + chord + " .";
-    };
     s.tracks.push_back({.name = "stabs",
                         .instrument = stabs,
                         .phrases = {{"g", offbeats("B3+D4+G4")},
@@ -259,9 +261,6 @@ Song summer() {
                                     {"start", "- - - . . . D3 . A2 - . D4 . . D3 ."},
                                     {"turn", "A2 - - . . . A2 . E3 - A2 - B2 - C#3 D3"}},
                         .order = "start a bm g d a bm g g a fsm bm g a d turn"});
-    auto offbeats = [](const std::string& chord) {
-        return ". . " + chord + " . . . " + chord + " . . . " + chord + " . . . " + chord + " .";
-    };
     s.tracks.push_back({.name = "chords",
                         .instrument = skank,
                         .phrases = {{"d", offbeats("D4+F#4+A4")},
