@@ -4,14 +4,6 @@
 
 namespace engine {
 
-ClipLoader::~ClipLoader() {
-    if (worker_.joinable()) {
-        worker_.request_stop();
-        wake_.notify_all();
-        worker_.join();
-    }
-}
-
 void ClipLoader::Request(int id, std::string relativePath) {
     // The content folders are looked up here: they belong to the main thread.
     const std::optional<std::filesystem::path> file = Content::Find(relativePath);

@@ -26,7 +26,6 @@ public:
     ClipLoader() = default;
     ClipLoader(const ClipLoader&) = delete;
     ClipLoader& operator=(const ClipLoader&) = delete;
-    ~ClipLoader();
 
     // Queues the file at `relativePath` (found through the content folders); starts the worker on first use.
     void Request(int id, std::string relativePath);
@@ -51,6 +50,7 @@ private:
     std::vector<Result> finished_;
     std::atomic<bool> hasFinished_{false};
     int pending_ = 0; // queued or being read
+    // Last, so it is stopped and joined first: its wait on wake_ ends when a stop is requested.
     std::jthread worker_;
 };
 
