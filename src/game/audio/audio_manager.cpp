@@ -25,15 +25,16 @@ constexpr float kFadeInSeconds = 5.0f;
 
 void AudioManager::OnCreate() {
     assert(aMixer != nullptr && "the audio manager needs its mixer");
+    engine::AudioMixerGroup* master = aMixer->FindMatchingGroups("Master")[0];
 
-    musicSource = &AddSource(1);
+    musicSource = &AddSource(master, 1);
     musicSource->SetLoop(true);
 
-    footStepSourceLeft = &AddSource(5);
+    footStepSourceLeft = &AddSource(master, 5);
     footStepSourceLeft->SetVolume(kFootStepVolume);
     footStepSourceLeft->SetClip(footLeftStepSfx);
 
-    footStepSourceRight = &AddSource(5);
+    footStepSourceRight = &AddSource(master, 5);
     footStepSourceRight->SetVolume(kFootStepVolume);
     footStepSourceRight->SetClip(footRightStepSfx);
     footStepSourceRight->SetPitch(kRightFootStepPitch);
@@ -45,22 +46,22 @@ void AudioManager::OnCreate() {
     aMixer->SetFloat("volume", kSoundOff);
 
     for (engine::AudioSource*& source : coinSources) {
-        source = &AddSource(2);
+        source = &AddSource(master, 2);
         source->SetClip(coinSfx);
     }
     for (engine::AudioSource*& source : effectSources) {
-        source = &AddSource(3);
+        source = &AddSource(master, 3);
         source->SetVolume(kEffectVolume);
     }
 
     world().MakePersistent(sceneObject());
 }
 
-engine::AudioSource& AudioManager::AddSource(int priority) {
+engine::AudioSource& AudioManager::AddSource(engine::AudioMixerGroup* master, int priority) {
     engine::AudioSource& source = sceneObject().AddBehaviour<engine::AudioSource>();
     source.SetPlayOnAwake(false);
     source.SetLoop(false);
-    source.SetOutputAudioMixerGroup(aMixer->FindMatchingGroups("Master")[0]);
+    source.SetOutputAudioMixerGroup(master);
     source.SetPriority(priority);
     return source;
 }

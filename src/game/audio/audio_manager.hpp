@@ -13,6 +13,7 @@
 namespace engine {
 class AudioClip;
 class AudioMixer;
+class AudioMixerGroup;
 class AudioSource;
 } // namespace engine
 
@@ -64,7 +65,8 @@ private:
     engine::AudioSource* GetFreeEffectAudioSource();
     // Choose the effect source, remember it, give it the clip and start it.
     void PlayEffect(engine::AudioClip* clip);
-    engine::AudioSource& AddSource(int priority);
+    // A source routed into `master`, set to play only when told.
+    engine::AudioSource& AddSource(engine::AudioMixerGroup* master, int priority);
 
     engine::AudioSource* musicSource = nullptr;
     engine::AudioSource* fxSource = nullptr;
