@@ -4,7 +4,6 @@
 // WAV files. With names (file names without ".wav") only those are written, which is handy when
 // tuning one sound. Runs at build time, so it is quiet unless something goes wrong.
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>

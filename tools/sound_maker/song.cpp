@@ -1,6 +1,5 @@
 #include "song.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
