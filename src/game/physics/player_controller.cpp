@@ -23,10 +23,7 @@ void PlayerController::InitializeController() {
     recalculateDistanceBetweenRays();
 
     _raycastOrigins = {};
-    collisionState.reset();
-    collisionState.wasGroundedLastFrame = false;
-    collisionState.slopeAngle = 0.0f;
-    collisionState.faceDirection = 1;
+    collisionState = {};
 
     // The character's collider only ever reports contacts with the layers of triggerMask.
     engine::Physics& physics = world().Get<engine::Physics>();
@@ -60,11 +57,8 @@ void PlayerController::recalculateBounds() {
 void PlayerController::Move(Vector2 deltaMovement) {
     Vector2 d = deltaMovement;
 
-    collisionState.movingUpSlope = false;
-    collisionState.slopeAngle = 0.0f;
-    collisionState.becameGroundedThisFrame = false;
     collisionState.wasGroundedLastFrame = collisionState.below;
-    collisionState.right = collisionState.left = collisionState.above = collisionState.below = false;
+    collisionState.reset();
 
     recalculateBounds();
 
