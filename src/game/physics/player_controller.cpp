@@ -2,6 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/physics/physics.hpp"
+#include "game/physics/layers.hpp"
 
 #include <cmath>
 
@@ -128,7 +129,7 @@ void PlayerController::HorizontalMovement(Vector2& d) {
                 d.x = wantedX;
                 collisionState.movingUpSlope = true;
                 const int layer = _raycastHit.sceneObject().layer();
-                if (layer == kGroundLayer || layer == kOneWayLayer) {
+                if (layer == layers::kGround || layer == layers::kOneWay) {
                     collisionState.below = true;
                 }
                 return;
@@ -183,10 +184,10 @@ void PlayerController::VerticalMovement(Vector2& d) {
         }
 
         const int layer = _raycastHit.sceneObject().layer();
-        if (layer == kGroundLayer || layer == kOneWayLayer) {
+        if (layer == layers::kGround || layer == layers::kOneWay) {
             collisionState.below = true;
         }
-        if (layer == kEnemyLayer || layer == kBouncerLayer) {
+        if (layer == layers::kEnemy || layer == layers::kBouncer) {
             onBottomHit.Raise(_raycastHit);
             return;
         }

@@ -14,13 +14,6 @@ namespace game {
 
 class PlayerController : public engine::BehaviourOf<PlayerController> {
 public:
-    // Physics layers fixed here: a downward hit on these grounds the character...
-    static constexpr int kGroundLayer = 9;
-    static constexpr int kOneWayLayer = 14;
-    // ...and one on these raises onBottomHit.
-    static constexpr int kEnemyLayer = 10;
-    static constexpr int kBouncerLayer = 15;
-
     engine::Event<engine::RaycastHit> onTopHit;           // the second upward ray hit something
     engine::Event<engine::RaycastHit> onBottomHit;        // a downward ray hit layer 10 or 15
     engine::Event<engine::RaycastHit> onRightHit;         // a sideways ray hit a small obstacle
