@@ -92,7 +92,7 @@ void EnemyMovement::VerticalMovement(engine::Vector2& d) {
     }
     // Ground within a unit below: step straight onto it and restart the fall from rest.
     d.y = _raycastHit.point.y - rayOrigin.y;
-    d.y -= _skinWidth * (d.y >= 0.0f ? 1.0f : -1.0f);
+    d.y -= _skinWidth * engine::math::Sign(d.y);
     if (d.y <= _skinWidth) {
         velocity.y = 0.0f;
     }

@@ -11,12 +11,6 @@ namespace game {
 using engine::LayerMask;
 using engine::Vector2;
 
-namespace {
-float SignOf(float v) {
-    return v >= 0.0f ? 1.0f : -1.0f;
-}
-} // namespace
-
 void PlayerController::InitializeController() {
     horizontalMask |= platformMask;
     platformMask |= oneWayPlatformMask;
@@ -115,7 +109,7 @@ void PlayerController::HorizontalMovement(Vector2& d) {
         const float wantedX = d.x;
         d.x = _raycastHit.point.x - rayCastPoint.x;
         rayCastDistance = std::abs(d.x);
-        d.x -= _skinWidth * SignOf(d.x);
+        d.x -= _skinWidth * engine::math::Sign(d.x);
 
         // Wall or slope: going right only the bottom ray tests, going left every ray that hits.
         if (isGoingRight ? i == 0 : true) {
@@ -173,7 +167,7 @@ void PlayerController::VerticalMovement(Vector2& d) {
 
         d.y = _raycastHit.point.y - rayCastPoint.y;
         rayCastDistance = std::abs(d.y);
-        d.y -= _skinWidth * SignOf(d.y);
+        d.y -= _skinWidth * engine::math::Sign(d.y);
 
         if (isGoingUp) {
             collisionState.above = true;
