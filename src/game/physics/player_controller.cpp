@@ -113,8 +113,7 @@ void PlayerController::HorizontalMovement(Vector2& d) {
 
         // Wall or slope: going right only the bottom ray tests, going left every ray that hits.
         if (isGoingRight ? i == 0 : true) {
-            hitAngle =
-                Vector2::Angle(_raycastHit.normal, isGoingRight ? Vector2{1.0f, 0.0f} : Vector2{-1.0f, 0.0f});
+            hitAngle = Vector2::Angle(_raycastHit.normal, rayDirection);
             if (hitAngle < 180.0f) {
                 // A climbable surface does not shorten the step: the runner climbs the whole stride and
                 // stands on the slope. (Stopping at the contact point would leave the same small gap every
