@@ -194,9 +194,7 @@ void PlayerController::HandleSlope(Vector2& d) {
 }
 
 void PlayerController::OnTriggerEnter(engine::Collider& other) {
-    if (!onTriggerEnterEvent.Empty()) {
-        onTriggerEnterEvent.Raise(other);
-    }
+    onTriggerEnterEvent.Raise(other);
 }
 
 } // namespace game
