@@ -21,11 +21,11 @@ void PlayerController::InitializeController() {
     collisionState = {};
 
     // The character's collider only ever reports contacts with the layers of triggerMask.
-    engine::Physics& physics = world().Get<engine::Physics>();
+    physics = &world().Get<engine::Physics>();
     const int ownLayer = sceneObject().layer();
     for (int layer = 0; layer < 32; ++layer) {
         if (!triggerMask.Contains(layer)) {
-            physics.IgnoreLayerCollision(ownLayer, layer);
+            physics->IgnoreLayerCollision(ownLayer, layer);
         }
     }
 }
@@ -77,7 +77,7 @@ void PlayerController::Move(Vector2 deltaMovement) {
 }
 
 engine::RaycastHit PlayerController::Cast(Vector2 origin, float distance, LayerMask mask) const {
-    return world().Get<engine::Physics>().Raycast(origin, rayDirection, distance, mask);
+    return physics->Raycast(origin, rayDirection, distance, mask);
 }
 
 void PlayerController::HorizontalMovement(Vector2& d) {

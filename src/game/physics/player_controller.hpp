@@ -10,6 +10,10 @@
 #include "engine/physics/raycast_hit.hpp"
 #include "game/physics/character_collision_state.hpp"
 
+namespace engine {
+class Physics;
+}
+
 namespace game {
 
 class PlayerController : public engine::BehaviourOf<PlayerController> {
@@ -42,6 +46,8 @@ private:
     engine::Bounds modifiedBounds;
     engine::LayerMask currentMask;
     float slopeGap = 0.0f; // from the ray's origin to the slope met by the last horizontal sweep
+    // The world's physics, kept at set-up rather than looked up for each of a move's rays.
+    engine::Physics* physics = nullptr;
 
 public:
     CharacterCollisionState2D collisionState;
