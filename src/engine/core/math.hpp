@@ -138,6 +138,10 @@ constexpr float Clamp01(float v) {
 constexpr float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
+// +1 for zero and above, -1 below zero.
+constexpr float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 } // namespace math
 
 } // namespace engine

@@ -44,7 +44,7 @@ void CameraFollow::MoveCamera() {
     // Look-ahead for the next frame.
     speed = std::floor(playerController->speed);
     if (std::abs(speed) > 0.1f) {
-        targetDistance = followDistance * (speed >= 0.0f ? 1.0f : -1.0f);
+        targetDistance = followDistance * engine::math::Sign(speed);
     } else {
         targetDistance = 0.0f;
     }

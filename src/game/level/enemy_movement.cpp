@@ -9,6 +9,7 @@ namespace game {
 
 void EnemyMovement::OnCreate() {
     myTransform = &sceneObject();
+    physics = &world().Get<engine::Physics>();
 }
 
 void EnemyMovement::OnBecameVisible() {
@@ -75,8 +76,7 @@ void EnemyMovement::UpdateRayOrigins() {
 void EnemyMovement::HorizontalMovement(engine::Vector2& /*deltaMovement*/) {
     rayOrigin = isGoingRight ? _raycastOrigins.right : _raycastOrigins.left;
     rayDirection = isGoingRight ? engine::Vector2{1.0f, 0.0f} : engine::Vector2{-1.0f, 0.0f};
-    _raycastHit =
-        world().Get<engine::Physics>().Raycast(rayOrigin, rayDirection, 4.0f * _skinWidth, movementMask);
+    _raycastHit = physics->Raycast(rayOrigin, rayDirection, 4.0f * _skinWidth, movementMask);
     // The turn takes effect from the next frame; this frame's step is not shortened.
     if (_raycastHit) {
         isGoingRight = !isGoingRight;
@@ -86,13 +86,13 @@ void EnemyMovement::HorizontalMovement(engine::Vector2& /*deltaMovement*/) {
 void EnemyMovement::VerticalMovement(engine::Vector2& d) {
     rayOrigin = _raycastOrigins.bottom;
     rayDirection = {0.0f, -1.0f};
-    _raycastHit = world().Get<engine::Physics>().Raycast(rayOrigin, rayDirection, 1.0f, movementMask);
+    _raycastHit = physics->Raycast(rayOrigin, rayDirection, 1.0f, movementMask);
     if (!_raycastHit) {
         return;
     }
     // Ground within a unit below: step straight onto it and restart the fall from rest.
     d.y = _raycastHit.point.y - rayOrigin.y;
-    d.y -= _skinWidth * (d.y >= 0.0f ? 1.0f : -1.0f);
+    d.y -= _skinWidth * engine::math::Sign(d.y);
     if (d.y <= _skinWidth) {
         velocity.y = 0.0f;
     }

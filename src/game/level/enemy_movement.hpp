@@ -9,7 +9,8 @@
 
 namespace engine {
 class BoxCollider;
-}
+class Physics;
+} // namespace engine
 
 namespace game {
 
@@ -50,6 +51,8 @@ public:
 private:
     bool startMovement = false;
     engine::SceneObject* myTransform = nullptr;
+    // The world's physics, kept on creation rather than looked up for each of its two rays a frame.
+    engine::Physics* physics = nullptr;
     PlayerInput* playerInput = nullptr;
 
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/physics/physics.hpp"
+#include "game/physics/layers.hpp"
 
 #include <cmath>
 
@@ -10,12 +11,6 @@ namespace game {
 using engine::LayerMask;
 using engine::Vector2;
 
-namespace {
-float SignOf(float v) {
-    return v >= 0.0f ? 1.0f : -1.0f;
-}
-} // namespace
-
 void PlayerController::InitializeController() {
     horizontalMask |= platformMask;
     platformMask |= oneWayPlatformMask;
@@ -23,17 +18,14 @@ void PlayerController::InitializeController() {
     recalculateDistanceBetweenRays();
 
     _raycastOrigins = {};
-    collisionState.reset();
-    collisionState.wasGroundedLastFrame = false;
-    collisionState.slopeAngle = 0.0f;
-    collisionState.faceDirection = 1;
+    collisionState = {};
 
     // The character's collider only ever reports contacts with the layers of triggerMask.
-    engine::Physics& physics = world().Get<engine::Physics>();
+    physics = &world().Get<engine::Physics>();
     const int ownLayer = sceneObject().layer();
     for (int layer = 0; layer < 32; ++layer) {
         if (!triggerMask.Contains(layer)) {
-            physics.IgnoreLayerCollision(ownLayer, layer);
+            physics->IgnoreLayerCollision(ownLayer, layer);
         }
     }
 }
@@ -60,11 +52,8 @@ void PlayerController::recalculateBounds() {
 void PlayerController::Move(Vector2 deltaMovement) {
     Vector2 d = deltaMovement;
 
-    collisionState.movingUpSlope = false;
-    collisionState.slopeAngle = 0.0f;
-    collisionState.becameGroundedThisFrame = false;
     collisionState.wasGroundedLastFrame = collisionState.below;
-    collisionState.right = collisionState.left = collisionState.above = collisionState.below = false;
+    collisionState.reset();
 
     recalculateBounds();
 
@@ -88,7 +77,7 @@ void PlayerController::Move(Vector2 deltaMovement) {
 }
 
 engine::RaycastHit PlayerController::Cast(Vector2 origin, float distance, LayerMask mask) const {
-    return world().Get<engine::Physics>().Raycast(origin, rayDirection, distance, mask);
+    return physics->Raycast(origin, rayDirection, distance, mask);
 }
 
 void PlayerController::HorizontalMovement(Vector2& d) {
@@ -120,12 +109,11 @@ void PlayerController::HorizontalMovement(Vector2& d) {
         const float wantedX = d.x;
         d.x = _raycastHit.point.x - rayCastPoint.x;
         rayCastDistance = std::abs(d.x);
-        d.x -= _skinWidth * SignOf(d.x);
+        d.x -= _skinWidth * engine::math::Sign(d.x);
 
         // Wall or slope: going right only the bottom ray tests, going left every ray that hits.
         if (isGoingRight ? i == 0 : true) {
-            hitAngle =
-                Vector2::Angle(_raycastHit.normal, isGoingRight ? Vector2{1.0f, 0.0f} : Vector2{-1.0f, 0.0f});
+            hitAngle = Vector2::Angle(_raycastHit.normal, rayDirection);
             if (hitAngle < 180.0f) {
                 // A climbable surface does not shorten the step: the runner climbs the whole stride and
                 // stands on the slope. (Stopping at the contact point would leave the same small gap every
@@ -134,7 +122,7 @@ void PlayerController::HorizontalMovement(Vector2& d) {
                 d.x = wantedX;
                 collisionState.movingUpSlope = true;
                 const int layer = _raycastHit.sceneObject().layer();
-                if (layer == kGroundLayer || layer == kOneWayLayer) {
+                if (layer == layers::kGround || layer == layers::kOneWay) {
                     collisionState.below = true;
                 }
                 return;
@@ -178,7 +166,7 @@ void PlayerController::VerticalMovement(Vector2& d) {
 
         d.y = _raycastHit.point.y - rayCastPoint.y;
         rayCastDistance = std::abs(d.y);
-        d.y -= _skinWidth * SignOf(d.y);
+        d.y -= _skinWidth * engine::math::Sign(d.y);
 
         if (isGoingUp) {
             collisionState.above = true;
@@ -189,10 +177,10 @@ void PlayerController::VerticalMovement(Vector2& d) {
         }
 
         const int layer = _raycastHit.sceneObject().layer();
-        if (layer == kGroundLayer || layer == kOneWayLayer) {
+        if (layer == layers::kGround || layer == layers::kOneWay) {
             collisionState.below = true;
         }
-        if (layer == kEnemyLayer || layer == kBouncerLayer) {
+        if (layer == layers::kEnemy || layer == layers::kBouncer) {
             onBottomHit.Raise(_raycastHit);
             return;
         }
@@ -206,9 +194,7 @@ void PlayerController::HandleSlope(Vector2& d) {
 }
 
 void PlayerController::OnTriggerEnter(engine::Collider& other) {
-    if (!onTriggerEnterEvent.Empty()) {
-        onTriggerEnterEvent.Raise(other);
-    }
+    onTriggerEnterEvent.Raise(other);
 }
 
 } // namespace game

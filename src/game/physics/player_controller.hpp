@@ -10,17 +10,14 @@
 #include "engine/physics/raycast_hit.hpp"
 #include "game/physics/character_collision_state.hpp"
 
+namespace engine {
+class Physics;
+}
+
 namespace game {
 
 class PlayerController : public engine::BehaviourOf<PlayerController> {
 public:
-    // Physics layers fixed here: a downward hit on these grounds the character...
-    static constexpr int kGroundLayer = 9;
-    static constexpr int kOneWayLayer = 14;
-    // ...and one on these raises onBottomHit.
-    static constexpr int kEnemyLayer = 10;
-    static constexpr int kBouncerLayer = 15;
-
     engine::Event<engine::RaycastHit> onTopHit;           // the second upward ray hit something
     engine::Event<engine::RaycastHit> onBottomHit;        // a downward ray hit layer 10 or 15
     engine::Event<engine::RaycastHit> onRightHit;         // a sideways ray hit a small obstacle
@@ -49,6 +46,8 @@ private:
     engine::Bounds modifiedBounds;
     engine::LayerMask currentMask;
     float slopeGap = 0.0f; // from the ray's origin to the slope met by the last horizontal sweep
+    // The world's physics, kept at set-up rather than looked up for each of a move's rays.
+    engine::Physics* physics = nullptr;
 
 public:
     CharacterCollisionState2D collisionState;

@@ -55,8 +55,7 @@ void PlayerInput::InitializePlayer() {
     ChangePlayerState(PlayerState::Idle);
 
     grounded = true;
-    playerStarted = true;
-    onPlayerStarted.Raise();
+    StartPlayer();
 }
 
 void PlayerInput::StartPlayer() {
@@ -97,8 +96,7 @@ void PlayerInput::Update() {
 
     // 2. Level end: from the next frame on the update does nothing.
     if (position.x > kLevelEndX) {
-        onPlayerStopped.Raise();
-        playerStarted = false;
+        StopPlayer();
         animator->SetTrigger("idle");
         onLevelFinished.Raise();
     }
@@ -251,8 +249,7 @@ void PlayerInput::ChangePlayerState(PlayerState state) {
     case PlayerState::Dead:
         audioManager->PlayerDeadEffect();
         playerCollider->SetEnabled(false);
-        onPlayerStopped.Raise();
-        playerStarted = false;
+        StopPlayer();
         animator->speed = 1.0f;
         animator->SetTrigger("dead");
         velocity = {0.0f, 0.0f};

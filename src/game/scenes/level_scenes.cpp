@@ -15,6 +15,7 @@
 #include "game/scenes/backdrop.hpp"
 #include "game/scenes/level_starter.hpp"
 #include "game/scenes/runner_object.hpp"
+#include "game/scenes/scene_list.hpp"
 
 namespace game {
 namespace {
@@ -62,7 +63,8 @@ void AddTileRenderer(SceneObject& object, engine::TileMap&, const engine::TiledT
 
 // What every level holds beside its file.
 void BuildLevelExtras(engine::World& world, const engine::TiledMap&) {
-    const int act = world.activeScene().name.size() == 7 ? world.activeScene().name[5] - '0' : 1;
+    const std::optional<LevelNumber> number = LevelOfScene(world.activeScene().name);
+    const int act = number ? number->act : 1;
 
     engine::Vector3 start{10.0f, 3.0f, 0.0f};
     if (SceneObject* marker = world.Find("PlayerStart")) {

@@ -81,12 +81,15 @@ engine::SceneObject& BuildRunner(engine::World& world, engine::Vector3 feet) {
     hop.speed = {1.0f, 2.5f};
     // Wall jumps throw dust off the wall side. The runner faces the wall it slides on (it moved into it),
     // so both sit on the facing side and mirror with the runner.
-    for (const char* name : {"RightWallParticle", "LeftWallParticle"}) {
+    auto addWallDust = [&](const char* name) -> engine::ParticleEmitter& {
         auto& wall = AddEmitter(world, runner, name, {0.4f, 0.5f, 0.0f});
         wall.direction = 200.0f;
         wall.spread = 70.0f;
         wall.speed = {1.0f, 2.5f};
-    }
+        return wall;
+    };
+    auto& rightWall = addWallDust("RightWallParticle");
+    auto& leftWall = addWallDust("LeftWallParticle");
 
     auto& input = runner.AddBehaviour<PlayerInput>();
     input.maxJumpHeight = kMaxJumpHeight;
@@ -94,8 +97,8 @@ engine::SceneObject& BuildRunner(engine::World& world, engine::Vector3 feet) {
     input.timeToApex = kTimeToApex;
     input.runParticle = &run;
     input.jumpParticle = &hop;
-    input.rightWallParticle = runner.FindChild("RightWallParticle")->GetBehaviour<engine::ParticleEmitter>();
-    input.leftWallParticle = runner.FindChild("LeftWallParticle")->GetBehaviour<engine::ParticleEmitter>();
+    input.rightWallParticle = &rightWall;
+    input.leftWallParticle = &leftWall;
 
     // The run clip's foot-step events.
     animator.AddEventHandler("OnFootStepLeft", [&input] { input.OnFootStepLeft(); });

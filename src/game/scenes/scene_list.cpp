@@ -25,14 +25,22 @@ void RegisterScenes(engine::World& world) {
     }
 }
 
+std::optional<LevelNumber> LevelOfScene(std::string_view sceneName) {
+    if (sceneName.size() != 7 || sceneName.substr(0, 5) != "Level") {
+        return std::nullopt;
+    }
+    const char act = sceneName[5];
+    const char level = sceneName[6];
+    if (act < '1' || act > '4' || level < '1' || level > '4') {
+        return std::nullopt;
+    }
+    return LevelNumber{act - '0', level - '0'};
+}
+
 void PrepareDirectStart(std::string_view sceneName) {
-    if (sceneName.size() == 7 && sceneName.substr(0, 5) == "Level") {
-        const char act = sceneName[5];
-        const char level = sceneName[6];
-        if (act >= '1' && act <= '4' && level >= '1' && level <= '4') {
-            SceneController::currentAct = act - '0';
-            SceneController::currentLevel = level - '0';
-        }
+    if (const std::optional<LevelNumber> number = LevelOfScene(sceneName)) {
+        SceneController::currentAct = number->act;
+        SceneController::currentLevel = number->level;
     }
 }
 
