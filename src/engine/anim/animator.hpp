@@ -44,7 +44,6 @@ public:
     // Advance with the unscaled frame time (menus that animate while the game is paused).
     bool unscaledTime = false;
 
-    void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* controller() const { return controller_.get(); }
 
     // Triggers the controller does not know are ignored.
@@ -91,6 +90,7 @@ private:
         UiRect* rect = nullptr;
     };
 
+    void ReserveTargets();
     void Enter(int state, float normalizedTime);
     bool FireTriggeredTransition();
     void FireExitTransition();
