@@ -98,13 +98,8 @@ float Animator::normalizedTime() const {
     return s->length > 0.0f ? time_ / s->length : 1.0f;
 }
 
-ListenerId Animator::AddEventHandler(std::string_view function, std::function<void()> handler) {
-    handlers_.push_back({std::string(function), std::move(handler), ++lastHandlerId_});
-    return lastHandlerId_;
-}
-
-void Animator::RemoveEventHandler(ListenerId id) {
-    std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
+void Animator::AddEventHandler(std::string_view function, std::function<void()> handler) {
+    handlers_.push_back({std::string(function), std::move(handler)});
 }
 
 void Animator::OnEnable() {

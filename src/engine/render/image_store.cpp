@@ -89,16 +89,4 @@ std::uint32_t ImageStore::Count() {
     return static_cast<std::uint32_t>(s.entries.size());
 }
 
-void ImageStore::Unload() {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    for (Entry& e : s.entries) {
-        if (e.pixels != nullptr) {
-            SDL_FreeSurface(e.pixels);
-            e.pixels = nullptr;
-        }
-        e.failed = false;
-    }
-}
-
 } // namespace engine

@@ -25,8 +25,6 @@ public:
     static SDL_Surface* Pixels(ImageId id);
     // Changes whenever a picture is added, so painters know their texture lists may be short.
     static std::uint32_t Count();
-    // Frees every loaded picture (ids stay valid and load again on use).
-    static void Unload();
 };
 
 } // namespace engine
