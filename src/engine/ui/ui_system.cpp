@@ -117,24 +117,29 @@ void UiSystem::BeginFrame(World& world) {
     if (input == nullptr) {
         return;
     }
-    const Vector2 at = input->touchPosition();
+    // Only a touch going down, or one held or lifted while a button is pressed, asks what lies under it;
+    // that is looked up once for the frame.
+    if (!input->touchBegan() && (pressed_ == nullptr || (!input->touchHeld() && !input->touchEnded()))) {
+        return;
+    }
+    UiButton* const under = ButtonFor(HitTest(input->touchPosition()));
     if (input->touchBegan()) {
         if (pressed_ != nullptr) {
             pressed_->pressed_ = false;
         }
-        pressed_ = ButtonFor(HitTest(at));
+        pressed_ = under;
         if (pressed_ != nullptr) {
             pressed_->pressed_ = true;
         }
     }
     if (pressed_ != nullptr && input->touchHeld()) {
-        pressed_->pressed_ = ButtonFor(HitTest(at)) == pressed_;
+        pressed_->pressed_ = under == pressed_;
     }
     if (pressed_ != nullptr && input->touchEnded()) {
         UiButton* button = pressed_;
         pressed_ = nullptr;
         button->pressed_ = false;
-        if (ButtonFor(HitTest(at)) == button) {
+        if (under == button) {
             button->Press();
         }
     }
