@@ -85,7 +85,8 @@ private:
         float spin = 0.0f;
     };
 
-    void EmitOne();
+    // One particle from the emitter's world transform `emitter`.
+    void EmitOne(const Affine& emitter);
     float Random01();
     float Random(FloatRange r) { return r.min + (r.max - r.min) * Random01(); }
     void EnsureSeed();
