@@ -143,10 +143,13 @@ void ParticleEmitter::Simulate(float dt) {
     if (!emitting_ && particles_.empty()) {
         playing_ = false;
     }
-    // The box around the particles, for culling and visibility.
+}
+
+Bounds ParticleEmitter::bounds() const {
+    // The box around the particles, for culling and visibility: taken from the particles themselves,
+    // so that those emitted since the last update count too.
     if (particles_.empty()) {
-        bounds_ = {sceneObject().position().xy(), {}};
-        return;
+        return {sceneObject().position().xy(), {}};
     }
     Vector2 lo = particles_.front().position, hi = lo;
     float largest = 0.0f;
@@ -156,11 +159,7 @@ void ParticleEmitter::Simulate(float dt) {
         largest = std::max(largest, p.size * std::max(1.0f, endSizeFactor));
     }
     const Vector2 pad{largest, largest};
-    bounds_ = Bounds::FromMinMax(lo - pad, hi + pad);
-}
-
-Bounds ParticleEmitter::bounds() const {
-    return particles_.empty() ? Bounds{sceneObject().position().xy(), {}} : bounds_;
+    return Bounds::FromMinMax(lo - pad, hi + pad);
 }
 
 void ParticleEmitter::AddDrawItems(DrawList& list, const Bounds&) const {

@@ -98,7 +98,6 @@ private:
     float cycleTime_ = 0.0f;
     float emitDebt_ = 0.0f; // particles owed by the rate, carried between frames
     std::uint32_t random_ = 0;
-    Bounds bounds_;
 };
 
 } // namespace engine
