@@ -49,6 +49,8 @@ private:
         int width = 0; // of the fill
         int height = 0;
         std::uint64_t lastUsed = 0;
+        // Gives back the textures.
+        void Release();
     };
     template <class Map> void PaintItems(const std::vector<DrawItem>& items, Map map, float textScale);
     const Picture& PictureOf(ImageId image);
