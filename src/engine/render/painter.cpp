@@ -14,15 +14,15 @@ namespace {
 constexpr std::uint64_t kTextFramesKept =
     300; // a label not drawn for this many frames gives back its texture
 
-Uint8 Channel(float v) {
-    return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f));
-}
-
 SDL_Color ToSdl(Color c) {
-    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
 }
 
 } // namespace
+
+std::uint8_t ColorByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(math::Clamp01(channel) * 255.0f));
+}
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;

@@ -19,6 +19,9 @@ struct SDL_Vertex;
 
 namespace engine {
 
+// A colour channel from 0 to 1 as a byte from 0 to 255: clamped, then rounded to the nearest.
+std::uint8_t ColorByte(float channel);
+
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
