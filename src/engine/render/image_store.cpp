@@ -52,7 +52,7 @@ ImageId ImageStore::Intern(const std::filesystem::path& path) {
     return id;
 }
 
-const std::string& ImageStore::PathOf(ImageId id) {
+std::string ImageStore::PathOf(ImageId id) {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
     return id < s.entries.size() ? s.entries[id].path : s.entries[0].path;
