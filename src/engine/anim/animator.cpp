@@ -12,10 +12,21 @@
 namespace engine {
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller)
-    : controller_(std::move(controller)) {}
+    : controller_(std::move(controller)) {
+    ReserveTargets();
+}
 
 Animator::Animator(const Animator& o)
-    : BehaviourOf(o), speed(o.speed), unscaledTime(o.unscaledTime), controller_(o.controller_) {}
+    : BehaviourOf(o), speed(o.speed), unscaledTime(o.unscaledTime), controller_(o.controller_) {
+    ReserveTargets();
+}
+
+void Animator::ReserveTargets() {
+    // Room for the state with the most tracks, so that entering any state later never allocates.
+    if (controller_) {
+        targets_.reserve(static_cast<std::size_t>(controller_->maxTracks()));
+    }
+}
 
 int Animator::StringToHash(std::string_view name) {
     // FNV-1a: the same name gives the same number in every run.
@@ -24,17 +35,6 @@ int Animator::StringToHash(std::string_view name) {
         h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     }
     return static_cast<int>(h);
-}
-
-void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
-    controller_ = std::move(controller);
-    state_ = -1;
-    triggers_ = 0;
-    targets_.clear();
-    if (controller_) {
-        targets_.reserve(static_cast<std::size_t>(controller_->maxTracks()));
-        Enter(controller_->defaultState(), 0.0f);
-    }
 }
 
 const AnimatorState* Animator::state() const {
@@ -98,13 +98,8 @@ float Animator::normalizedTime() const {
     return s->length > 0.0f ? time_ / s->length : 1.0f;
 }
 
-ListenerId Animator::AddEventHandler(std::string_view function, std::function<void()> handler) {
-    handlers_.push_back({std::string(function), std::move(handler), ++lastHandlerId_});
-    return lastHandlerId_;
-}
-
-void Animator::RemoveEventHandler(ListenerId id) {
-    std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
+void Animator::AddEventHandler(std::string_view function, std::function<void()> handler) {
+    handlers_.push_back({std::string(function), std::move(handler)});
 }
 
 void Animator::OnEnable() {

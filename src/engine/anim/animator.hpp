@@ -16,7 +16,6 @@
 
 #include "engine/anim/animator_controller.hpp"
 #include "engine/core/behaviour.hpp"
-#include "engine/core/event.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +43,6 @@ public:
     // Advance with the unscaled frame time (menus that animate while the game is paused).
     bool unscaledTime = false;
 
-    void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* controller() const { return controller_.get(); }
 
     // Triggers the controller does not know are ignored.
@@ -65,8 +63,7 @@ public:
     float normalizedTime() const;
 
     // Calls `handler` for each animation event named `function`.
-    ListenerId AddEventHandler(std::string_view function, std::function<void()> handler);
-    void RemoveEventHandler(ListenerId id);
+    void AddEventHandler(std::string_view function, std::function<void()> handler);
 
     // Advances the controller by `seconds` (before speed): what the per-frame hook does with the frame time.
     void Advance(float seconds);
@@ -80,7 +77,6 @@ private:
     struct Handler {
         std::string function;
         std::function<void()> call;
-        ListenerId id = 0;
     };
     // The scene objects and parts a state's tracks animate.
     struct Target {
@@ -91,6 +87,7 @@ private:
         UiRect* rect = nullptr;
     };
 
+    void ReserveTargets();
     void Enter(int state, float normalizedTime);
     bool FireTriggeredTransition();
     void FireExitTransition();
@@ -108,7 +105,6 @@ private:
     std::uint64_t triggers_ = 0;
     std::vector<Target> targets_; // per track of the current state: curves, then sprite tracks
     std::vector<Handler> handlers_;
-    ListenerId lastHandlerId_ = 0;
 };
 
 } // namespace engine

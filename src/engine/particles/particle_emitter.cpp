@@ -63,8 +63,13 @@ void ParticleEmitter::Emit(int count) {
     if (particles_.capacity() < static_cast<std::size_t>(maxParticles)) {
         particles_.reserve(static_cast<std::size_t>(maxParticles));
     }
+    if (count <= 0 || static_cast<int>(particles_.size()) >= maxParticles) {
+        return;
+    }
+    // Every particle of one call starts from the same place of the emitter.
+    const Affine emitter = sceneObject().localToWorld();
     for (int i = 0; i < count; ++i) {
-        EmitOne();
+        EmitOne(emitter);
     }
 }
 
@@ -82,18 +87,17 @@ float ParticleEmitter::Random01() {
     return static_cast<float>(random_ >> 8) * (1.0f / 16777216.0f);
 }
 
-void ParticleEmitter::EmitOne() {
+void ParticleEmitter::EmitOne(const Affine& emitter) {
     if (static_cast<int>(particles_.size()) >= maxParticles) {
         return;
     }
-    const Affine m = sceneObject().localToWorld();
     const float angle = (direction + (Random01() - 0.5f) * spread) * (math::kPi / 180.0f);
-    Vector2 dir = m.ApplyVector({std::cos(angle), std::sin(angle)});
+    Vector2 dir = emitter.ApplyVector({std::cos(angle), std::sin(angle)});
     const float length = dir.Length();
     dir = length > 0.0f ? dir / length : Vector2{0.0f, 1.0f};
 
     Particle p;
-    p.position = {m.tx, m.ty};
+    p.position = {emitter.tx, emitter.ty};
     if (radius > 0.0f) {
         const float a = Random01() * 2.0f * math::kPi;
         const float r = radius * std::sqrt(Random01());
@@ -139,10 +143,13 @@ void ParticleEmitter::Simulate(float dt) {
     if (!emitting_ && particles_.empty()) {
         playing_ = false;
     }
-    // The box around the particles, for culling and visibility.
+}
+
+Bounds ParticleEmitter::bounds() const {
+    // The box around the particles, for culling and visibility: taken from the particles themselves,
+    // so that those emitted since the last update count too.
     if (particles_.empty()) {
-        bounds_ = {sceneObject().position().xy(), {}};
-        return;
+        return {sceneObject().position().xy(), {}};
     }
     Vector2 lo = particles_.front().position, hi = lo;
     float largest = 0.0f;
@@ -152,11 +159,7 @@ void ParticleEmitter::Simulate(float dt) {
         largest = std::max(largest, p.size * std::max(1.0f, endSizeFactor));
     }
     const Vector2 pad{largest, largest};
-    bounds_ = Bounds::FromMinMax(lo - pad, hi + pad);
-}
-
-Bounds ParticleEmitter::bounds() const {
-    return particles_.empty() ? Bounds{sceneObject().position().xy(), {}} : bounds_;
+    return Bounds::FromMinMax(lo - pad, hi + pad);
 }
 
 void ParticleEmitter::AddDrawItems(DrawList& list, const Bounds&) const {

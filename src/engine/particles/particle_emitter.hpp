@@ -85,7 +85,8 @@ private:
         float spin = 0.0f;
     };
 
-    void EmitOne();
+    // One particle from the emitter's world transform `emitter`.
+    void EmitOne(const Affine& emitter);
     float Random01();
     float Random(FloatRange r) { return r.min + (r.max - r.min) * Random01(); }
     void EnsureSeed();
@@ -97,7 +98,6 @@ private:
     float cycleTime_ = 0.0f;
     float emitDebt_ = 0.0f; // particles owed by the rate, carried between frames
     std::uint32_t random_ = 0;
-    Bounds bounds_;
 };
 
 } // namespace engine

@@ -21,10 +21,6 @@ public:
     // The world rectangle the camera shows.
     Bounds viewBounds() const;
 
-    // Screen pixels (from the top-left of the letterboxed view of `screenSize`) and world points.
-    Vector2 WorldToScreenPoint(Vector2 world, Vector2 screenSize) const;
-    Vector2 ScreenToWorldPoint(Vector2 screen, Vector2 screenSize) const;
-
     static Camera* main(World& world);
 
 protected:

@@ -52,7 +52,7 @@ ImageId ImageStore::Intern(const std::filesystem::path& path) {
     return id;
 }
 
-const std::string& ImageStore::PathOf(ImageId id) {
+std::string ImageStore::PathOf(ImageId id) {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
     return id < s.entries.size() ? s.entries[id].path : s.entries[0].path;
@@ -87,18 +87,6 @@ std::uint32_t ImageStore::Count() {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
     return static_cast<std::uint32_t>(s.entries.size());
-}
-
-void ImageStore::Unload() {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    for (Entry& e : s.entries) {
-        if (e.pixels != nullptr) {
-            SDL_FreeSurface(e.pixels);
-            e.pixels = nullptr;
-        }
-        e.failed = false;
-    }
 }
 
 } // namespace engine

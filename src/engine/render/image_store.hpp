@@ -19,14 +19,13 @@ class ImageStore {
 public:
     // The id of the picture at `path` (the same path always gives the same id).
     static ImageId Intern(const std::filesystem::path& path);
-    static const std::string& PathOf(ImageId id);
+    // The path of a picture, copied under the store's lock: another thread may be adding pictures.
+    static std::string PathOf(ImageId id);
     // The picture's pixels, read on first use; null (with one error line) when the file cannot be read.
     // Owned by the store.
     static SDL_Surface* Pixels(ImageId id);
     // Changes whenever a picture is added, so painters know their texture lists may be short.
     static std::uint32_t Count();
-    // Frees every loaded picture (ids stay valid and load again on use).
-    static void Unload();
 };
 
 } // namespace engine

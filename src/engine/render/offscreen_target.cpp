@@ -5,8 +5,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cmath>
-
 namespace engine {
 
 OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_(height) {
@@ -42,11 +40,10 @@ void OffscreenTarget::Fill(const PixelRect& rect, Color color) {
     if (surface_ == nullptr) {
         return;
     }
-    auto channel = [](float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); };
     const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
     SDL_FillRect(surface_, &r,
-                 SDL_MapRGBA(surface_->format, channel(color.r), channel(color.g), channel(color.b),
-                             channel(color.a)));
+                 SDL_MapRGBA(surface_->format, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+                             ColorByte(color.a)));
 }
 
 bool OffscreenTarget::SavePng(const std::filesystem::path& file) const {

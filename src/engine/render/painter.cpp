@@ -14,15 +14,15 @@ namespace {
 constexpr std::uint64_t kTextFramesKept =
     300; // a label not drawn for this many frames gives back its texture
 
-Uint8 Channel(float v) {
-    return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f));
-}
-
 SDL_Color ToSdl(Color c) {
-    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
 }
 
 } // namespace
+
+std::uint8_t ColorByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(math::Clamp01(channel) * 255.0f));
+}
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
@@ -41,11 +41,18 @@ Painter::~Painter() {
         }
     }
     for (auto& [serial, t] : texts_) {
-        SDL_DestroyTexture(t.fill);
-        if (t.outline != nullptr) {
-            SDL_DestroyTexture(t.outline);
+        t.Release();
+    }
+}
+
+void Painter::RasterisedText::Release() {
+    for (SDL_Texture* texture : {fill, outline}) {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
         }
     }
+    fill = nullptr;
+    outline = nullptr;
 }
 
 const Painter::Picture& Painter::PictureOf(ImageId image) {
@@ -129,12 +136,7 @@ Painter::RasterisedText* Painter::TextOf(const DrawItem& item, float textScale) 
     }
     RasterisedText& t = texts_[item.text->serial()];
     if (t.fill == nullptr || t.version != item.text->version() || !(t.look == look)) {
-        if (t.fill != nullptr) {
-            SDL_DestroyTexture(t.fill);
-        }
-        if (t.outline != nullptr) {
-            SDL_DestroyTexture(t.outline);
-        }
+        t.Release();
         t = {};
         t.version = item.text->version();
         t.look = look;
@@ -174,14 +176,14 @@ void Painter::DrawText(const DrawItem& item, const Vector2 (&corners)[4], float 
     const float x = a % 3 == 0 ? left : a % 3 == 1 ? (left + right - w) * 0.5f : right - w;
     const float y = a / 3 == 0 ? top : a / 3 == 1 ? (top + bottom - h) * 0.5f : bottom - h;
     if (t->outline != nullptr) {
-        const float o = static_cast<float>(t->look.outline);
-        int ow = 0, oh = 0;
-        SDL_QueryTexture(t->outline, nullptr, nullptr, &ow, &oh);
+        // The outline's picture is the letters' grown by the outline width on every side.
+        const int outline = t->look.outline;
+        const float o = static_cast<float>(outline);
         const SDL_Color oc = ToSdl(item.outlineColor);
         SDL_SetTextureColorMod(t->outline, oc.r, oc.g, oc.b);
         SDL_SetTextureAlphaMod(t->outline, oc.a);
-        const SDL_FRect at{std::round(x - o), std::round(y - o), static_cast<float>(ow),
-                           static_cast<float>(oh)};
+        const SDL_FRect at{std::round(x - o), std::round(y - o), static_cast<float>(t->width + 2 * outline),
+                           static_cast<float>(t->height + 2 * outline)};
         SDL_RenderCopyF(renderer_, t->outline, nullptr, &at);
         ++stats_.drawCalls;
     }
@@ -211,10 +213,7 @@ template <class Map> void Painter::PaintItems(const std::vector<DrawItem>& items
 void Painter::ForgetOldTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextFramesKept) {
-            SDL_DestroyTexture(it->second.fill);
-            if (it->second.outline != nullptr) {
-                SDL_DestroyTexture(it->second.outline);
-            }
+            it->second.Release();
             it = texts_.erase(it);
         } else {
             ++it;

@@ -19,6 +19,9 @@ struct SDL_Vertex;
 
 namespace engine {
 
+// A colour channel from 0 to 1 as a byte from 0 to 255: clamped, then rounded to the nearest.
+std::uint8_t ColorByte(float channel);
+
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
@@ -49,6 +52,8 @@ private:
         int width = 0; // of the fill
         int height = 0;
         std::uint64_t lastUsed = 0;
+        // Gives back the textures.
+        void Release();
     };
     template <class Map> void PaintItems(const std::vector<DrawItem>& items, Map map, float textScale);
     const Picture& PictureOf(ImageId image);

@@ -39,7 +39,6 @@ public:
 
     const DrawList& drawList() const { return list_; }
     Camera* mainCamera() const;
-    const std::vector<Camera*>& cameras() const { return cameras_; }
 
     // The letterboxed view in screen pixels: where the user interface is laid out and touches land.
     void SetScreenSize(Vector2 size) { list_.screenSize = size; }

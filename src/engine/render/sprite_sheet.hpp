@@ -32,8 +32,6 @@ public:
     static void ClearCache();
 
     const Sprite* Find(std::string_view name) const;
-    ImageId image() const { return image_; }
-    int count() const { return static_cast<int>(sprites_.size()); }
 
 private:
     ImageId image_ = kNoImage;

@@ -150,17 +150,4 @@ SDL_Surface* TextRasterizer::Outline(SDL_Surface* letters, int width) {
     return out;
 }
 
-const char* TextRasterizer::FontFile(bool bold) {
-    Fonts& f = TheFonts();
-    std::lock_guard lock(f.mutex);
-    Initialise(f);
-    return f.files[bold ? 1 : 0].c_str();
-}
-
-void TextRasterizer::CloseFonts() {
-    Fonts& f = TheFonts();
-    std::lock_guard lock(f.mutex);
-    f.Close();
-}
-
 } // namespace engine

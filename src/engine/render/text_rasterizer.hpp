@@ -27,10 +27,6 @@ public:
     // The outline of rendered letters: their shape grown by `width` pixels on every side, in a picture
     // `width` larger on each side (so it goes `width` up and left of the letters). The caller frees it.
     static SDL_Surface* Outline(SDL_Surface* letters, int width);
-    // The font file used (empty when none was found).
-    static const char* FontFile(bool bold);
-    // Closes every font (they open again on use).
-    static void CloseFonts();
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_system.hpp"
 
 #include <cmath>
@@ -27,10 +28,13 @@ Vector2 Canvas::size() const {
     return screen / ScaleFactor(screen);
 }
 
-Vector2 Canvas::CanvasToScreen(Vector2 p) const {
+std::array<Vector2, 4> Canvas::ScreenCorners(const UiBox& box) const {
+    // The screen and its scale read once for all four corners.
     const Vector2 screen = screenSize();
     const float s = ScaleFactor(screen);
-    return {p.x * s, screen.y - p.y * s};
+    const Vector2 topLeft{box.min.x * s, screen.y - box.max.y * s};
+    const Vector2 bottomRight{box.max.x * s, screen.y - box.min.y * s};
+    return {topLeft, Vector2{bottomRight.x, topLeft.y}, bottomRight, Vector2{topLeft.x, bottomRight.y}};
 }
 
 Vector2 Canvas::ScreenToCanvas(Vector2 q) const {

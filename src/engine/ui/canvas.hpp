@@ -7,7 +7,11 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/core/math.hpp"
 
+#include <array>
+
 namespace engine {
+
+struct UiBox;
 
 class Canvas : public BehaviourOf<Canvas> {
 public:
@@ -25,8 +29,10 @@ public:
     // The screen this canvas shows on (the render subsystem's screen size).
     Vector2 screenSize() const;
 
-    // Canvas units (y up from the lower-left) to screen pixels (y down from the top-left), and back.
-    Vector2 CanvasToScreen(Vector2 p) const;
+    // A box in canvas units (y up from the lower-left) as its corners in screen pixels (y down from the
+    // top-left): top-left, top-right, bottom-right, bottom-left, as a draw item takes them.
+    std::array<Vector2, 4> ScreenCorners(const UiBox& box) const;
+    // Screen pixels to canvas units.
     Vector2 ScreenToCanvas(Vector2 screen) const;
 
 protected:

@@ -33,7 +33,6 @@ public:
 
     // Persistent listeners first, then the run-time ones in the order they were added.
     void Invoke();
-    int listenerCount() const { return runtime_.Count() + static_cast<int>(persistent_.size()); }
 
 private:
     Event<> runtime_;

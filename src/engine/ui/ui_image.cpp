@@ -25,9 +25,7 @@ void UiImage::AddDrawItems(DrawList& list, const UiBox& box, const UiSpace&, con
     item.image = sprite ? sprite.image : kNoImage;
     item.source = sprite.rect;
     item.color = c;
-    const Vector2 tl = canvas.CanvasToScreen({shown.min.x, shown.max.y});
-    const Vector2 br = canvas.CanvasToScreen({shown.max.x, shown.min.y});
-    item.corners = {tl, Vector2{br.x, tl.y}, br, Vector2{tl.x, br.y}};
+    item.corners = canvas.ScreenCorners(shown);
 }
 
 } // namespace engine

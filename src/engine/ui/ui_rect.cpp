@@ -67,12 +67,6 @@ void UiRect::SetWidth(float width) {
     sizeDelta.x = width - span;
 }
 
-void UiRect::SetHeight(float height) {
-    const float span =
-        anchorMin.y != anchorMax.y ? ParentSize(sceneObject()).y * (anchorMax.y - anchorMin.y) : 0.0f;
-    sizeDelta.y = height - span;
-}
-
 UiBox UiRect::canvasBox() const {
     UiBox layout;
     UiSpace space;
@@ -80,14 +74,6 @@ UiBox UiRect::canvasBox() const {
         return {};
     }
     return space.Apply(layout);
-}
-
-Canvas* UiRect::canvas() const {
-    UiBox layout;
-    UiSpace space;
-    Canvas* c = nullptr;
-    LayoutOf(sceneObject(), layout, space, &c);
-    return c;
 }
 
 void LayOutChild(const SceneObject& child, const UiRect* rect, UiBox& layout, UiSpace& space) {

@@ -50,16 +50,14 @@ public:
     float width() const;
     float height() const;
     Vector2 size() const;
-    // Change the size keeping the anchors (the size delta takes up the difference).
+    // Change the width keeping the anchors (the size delta takes up the difference).
     void SetWidth(float width);
-    void SetHeight(float height);
 
     // The layout rectangle within a parent rectangle (both in the parent's layout space).
     UiBox LayOut(const UiBox& parent) const;
 
-    // This element's rectangle on the canvas (scales applied), and the canvas it lies on (null when none).
+    // This element's rectangle on the canvas (scales applied).
     UiBox canvasBox() const;
-    Canvas* canvas() const;
 };
 
 // The layout rectangle and space of any object under a canvas: false when no active canvas holds it.

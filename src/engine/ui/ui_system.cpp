@@ -8,6 +8,7 @@
 #include "engine/ui/ui_text.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
 namespace {
@@ -116,24 +117,29 @@ void UiSystem::BeginFrame(World& world) {
     if (input == nullptr) {
         return;
     }
-    const Vector2 at = input->touchPosition();
+    // Only a touch going down, or one held or lifted while a button is pressed, asks what lies under it;
+    // that is looked up once for the frame.
+    if (!input->touchBegan() && (pressed_ == nullptr || (!input->touchHeld() && !input->touchEnded()))) {
+        return;
+    }
+    UiButton* const under = ButtonFor(HitTest(input->touchPosition()));
     if (input->touchBegan()) {
         if (pressed_ != nullptr) {
             pressed_->pressed_ = false;
         }
-        pressed_ = ButtonFor(HitTest(at));
+        pressed_ = under;
         if (pressed_ != nullptr) {
             pressed_->pressed_ = true;
         }
     }
     if (pressed_ != nullptr && input->touchHeld()) {
-        pressed_->pressed_ = ButtonFor(HitTest(at)) == pressed_;
+        pressed_->pressed_ = under == pressed_;
     }
     if (pressed_ != nullptr && input->touchEnded()) {
         UiButton* button = pressed_;
         pressed_ = nullptr;
         button->pressed_ = false;
-        if (ButtonFor(HitTest(at)) == button) {
+        if (under == button) {
             button->Press();
         }
     }
@@ -168,10 +174,9 @@ bool UiSystem::ScreenRect(const SceneObject& object, Vector2& topLeft, Vector2& 
         !canvas->isActiveAndEnabled()) {
         return false;
     }
-    const UiBox box = space.Apply(layout);
-    topLeft = canvas->CanvasToScreen({box.min.x, box.max.y});
-    const Vector2 bottomRight = canvas->CanvasToScreen({box.max.x, box.min.y});
-    size = bottomRight - topLeft;
+    const std::array<Vector2, 4> corners = canvas->ScreenCorners(space.Apply(layout));
+    topLeft = corners[0];
+    size = corners[2] - corners[0];
     return true;
 }
 
@@ -196,14 +201,14 @@ void UiSystem::Elements(std::vector<UiElementInfo>& out) const {
             if (!element) {
                 return;
             }
-            const UiBox box = space.Apply(layout);
+            const std::array<Vector2, 4> corners = canvas.ScreenCorners(space.Apply(layout));
             UiElementInfo info;
             info.object = &object;
             info.active = active;
             info.button = object.GetBehaviour<UiButton>();
             info.text = object.GetBehaviour<UiText>();
-            info.screenMin = canvas.CanvasToScreen({box.min.x, box.max.y});
-            info.screenSize = canvas.CanvasToScreen({box.max.x, box.min.y}) - info.screenMin;
+            info.screenMin = corners[0];
+            info.screenSize = corners[2] - corners[0];
             out.push_back(info);
         };
         WalkCanvas(canvas, true, visit);

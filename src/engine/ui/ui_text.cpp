@@ -25,9 +25,7 @@ void UiText::AddDrawItems(DrawList& list, const UiBox& box, const UiSpace& space
     DrawItem& item = list.screen.emplace_back();
     item.kind = DrawItem::Kind::Text;
     item.color = c;
-    const Vector2 tl = canvas.CanvasToScreen({box.min.x, box.max.y});
-    const Vector2 br = canvas.CanvasToScreen({box.max.x, box.min.y});
-    item.corners = {tl, Vector2{br.x, tl.y}, br, Vector2{tl.x, br.y}};
+    item.corners = canvas.ScreenCorners(box);
     item.text = block_.get();
     // Scaled elements (a popping label) scale their letters too.
     item.fontSize = fontSize * scale * space.scale.y;

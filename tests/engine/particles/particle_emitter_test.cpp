@@ -1,5 +1,5 @@
 // Particle emitters: play and stop (alone or with their children), emit a count, lifetimes, gravity,
-// size and colour over life, and runs that repeat.
+// size and colour over life, the box around the particles, and runs that repeat.
 
 #include "engine/core/world.hpp"
 #include "engine/particles/particle_emitter.hpp"
@@ -116,6 +116,19 @@ TEST_F(ParticleEmitterTest, GravityPullsDownAndLooksChangeOverLife) {
     EXPECT_NEAR(item.corners[1].x - item.corners[0].x, 0.1f, 0.005f);
     EXPECT_NEAR(item.color.r, 0.5f, 0.02f);
     EXPECT_NEAR(item.color.b, 0.5f, 0.02f);
+}
+
+TEST_F(ParticleEmitterTest, BoundsTakeInParticlesEmittedAfterTheEmittersUpdate) {
+    auto& e = Emitter("sparks");
+    e.speed = {0.0f, 0.0f};
+    e.Emit(1);
+    world.Step(kDt);
+    // Moved and emitting again once its own update has run, as a later hook of the frame may.
+    e.sceneObject().SetPosition({10.0f, 0.0f, 0.0f});
+    e.Emit(1);
+    const engine::Bounds b = e.bounds();
+    EXPECT_TRUE(b.Contains({0.0f, 0.0f}));
+    EXPECT_TRUE(b.Contains({10.0f, 0.0f}));
 }
 
 TEST_F(ParticleEmitterTest, TwoRunsThrowTheSameParticles) {
