@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/tilemap/fixture_kinds.hpp"
 #include "scratch.hpp"
 #include <filesystem>
 #include <fstream>
@@ -24,37 +25,7 @@ namespace fs = std::filesystem;
 
 const fs::path kLevels = fs::path(SEASONS_FIXTURES_DIR) / "levels";
 
-// What a fixture kind's build function saw, kept on the object it built.
-class Built : public BehaviourOf<Built> {
-public:
-    std::string kind;
-    TiledObject description;
-};
-
-std::shared_ptr<ObjectKindRegistry> FixtureKinds() {
-    auto kinds = std::make_shared<ObjectKindRegistry>();
-    const auto keep = [](std::string kind, int layer, std::string tag) {
-        return [kind, layer, tag](SceneObject& o, const TiledObject& d) {
-            if (layer >= 0) { // else the object layer's
-                o.SetLayer(layer);
-            }
-            o.SetTag(tag);
-            Built& b = o.AddBehaviour<Built>();
-            b.kind = kind;
-            b.description = d;
-        };
-    };
-    kinds->Add("Coin", keep("Coin", 11, "Coin"));
-    kinds->Add("CoinMatic", keep("CoinMatic", 12, "Untagged")).Int("spawnCount", 1).Int("coinDirection", 0);
-    kinds->Add("Enemy", keep("Enemy", -1, "Untagged"))
-        .Int("enemyType", 0)
-        .Bool("isGoingRight", false)
-        .Float("speed", 1.0f);
-    kinds->Add("SupriseBox", keep("SupriseBox", 9, "SupriseBox"));
-    kinds->Add("TutorialPoint", keep("TutorialPoint", 12, "Untagged")).String("message");
-    kinds->Add("LevelEnd", keep("LevelEnd", 12, "Untagged"));
-    return kinds;
-}
+using test::Built;
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path);
@@ -65,7 +36,7 @@ std::string ReadText(const fs::path& path) {
 
 class TiledLoaderTest : public ::testing::Test {
 protected:
-    std::shared_ptr<ObjectKindRegistry> kinds = FixtureKinds();
+    std::shared_ptr<ObjectKindRegistry> kinds = test::FixtureKinds();
 };
 
 TEST_F(TiledLoaderTest, ParsesTileLayersBottomRowFirst) {
