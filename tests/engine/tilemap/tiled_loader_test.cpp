@@ -16,7 +16,6 @@
 #include "scratch.hpp"
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -26,13 +25,6 @@ namespace fs = std::filesystem;
 const fs::path kLevels = fs::path(SEASONS_FIXTURES_DIR) / "levels";
 
 using test::Built;
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class TiledLoaderTest : public ::testing::Test {
 protected:
@@ -201,7 +193,7 @@ TEST_F(TiledLoaderTest, BrokenFilesNameFileLineAndProblem) {
 
 // Each case changes one thing in the good fixture.
 TEST_F(TiledLoaderTest, EachContentFaultGivesItsLine) {
-    const std::string good = ReadText(kLevels / "every_kind.tmx");
+    const std::string good = Content::ReadFile(kLevels / "every_kind.tmx").value_or("");
     struct Case {
         const char* name;
         const char* from;
@@ -273,8 +265,8 @@ TEST_F(TiledLoaderTest, EachContentFaultGivesItsLine) {
 
 TEST_F(TiledLoaderTest, TilesetFaultsNameTheTilesetFile) {
     const fs::path folder = test::ScratchDir();
-    fs::create_directories(folder);
-    const std::string tsx = ReadText(kLevels / "shapes.tsx");
+    const std::string tsx = Content::ReadFile(kLevels / "shapes.tsx").value_or("");
+    const std::string level = Content::ReadFile(kLevels / "every_kind.tmx").value_or("");
     struct Case {
         const char* name;
         const char* from;
@@ -293,8 +285,7 @@ TEST_F(TiledLoaderTest, TilesetFaultsNameTheTilesetFile) {
         std::string text = tsx;
         text.replace(text.find(c.from), std::string_view(c.from).size(), c.to);
         std::ofstream(folder / "shapes.tsx") << text;
-        const TiledParseResult result =
-            TiledLoader::ParseText(ReadText(kLevels / "every_kind.tmx"), folder / "level.tmx", *kinds);
+        const TiledParseResult result = TiledLoader::ParseText(level, folder / "level.tmx", *kinds);
         EXPECT_FALSE(result.map);
         EXPECT_EQ(result.error.rfind((folder / "shapes.tsx").string() + ":" + c.error, 0), 0u)
             << result.error;
