@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "first_run_data.hpp"
+
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -23,17 +25,7 @@ namespace {
 
 using Data = std::map<std::string, std::int32_t>;
 
-Data FirstRunData() {
-    Data data{{"version", 2}, {"ads", 1}, {"sound", 1}};
-    for (int act = 1; act <= 4; ++act) {
-        for (int level = 1; level <= 4; ++level) {
-            const std::string code = std::to_string(act) + std::to_string(level);
-            data["level_" + code + "_unlocked"] = 0;
-            data["level_" + code + "_stars"] = 0;
-        }
-    }
-    return data;
-}
+using test::FirstRunData;
 
 // The shipped content folder of the source tree.
 constexpr const char* kContentDir = SEASONS_SOURCE_DIR "/content";
