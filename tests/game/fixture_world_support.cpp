@@ -1,12 +1,12 @@
 #include "game/fixture_world.hpp"
 
 #include "engine/audio/audio.hpp"
-#include "engine/core/content.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/tile_map_collider.hpp"
 #include "game/audio/audio_manager_content.hpp"
 #include "game/scenes/runner_object.hpp"
 
+#include "shipped_content.hpp"
 #include <memory>
 
 namespace test {
@@ -95,7 +95,7 @@ FixtureWorld::~FixtureWorld() {
 }
 
 engine::SceneObject& FixtureWorld::AddRunner(engine::Vector3 feet) {
-    engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
+    test::UseShippedContent();
     game::AddAudioManager(world);
     return game::BuildRunner(world, feet);
 }
