@@ -29,11 +29,7 @@ protected:
         world.Get<engine::Audio>().WaitForLoads();
         // The manager's sources in the order it makes them: the music, two foot steps, then the coins.
         std::vector<engine::AudioSource*> sources;
-        for (const auto& b : manager.sceneObject().behaviours()) {
-            if (auto* s = dynamic_cast<engine::AudioSource*>(b.get())) {
-                sources.push_back(s);
-            }
-        }
+        manager.sceneObject().GetBehaviours(sources);
         music = sources.at(0);
         firstCoin = sources.at(3);
 
