@@ -64,15 +64,7 @@ protected:
     float highest = -1000.0f;
 };
 
-const std::vector<std::string> kFlat = {
-    "                                                                    ",
-    "                                                                    ",
-    "                                                                    ",
-    "                                                                    ",
-    "                                                                    ",
-    "                                                                    ",
-    "####################################################################",
-};
+const std::vector<std::string> kFlat = test::FlatLevel(68, 6);
 
 TEST_F(PlayerInputTest, TapJumpRisesAboutTheLowHeightAndAHeldJumpTheHighOne) {
     Build(kFlat, {2, 1, 0});
