@@ -3,6 +3,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/tile_map_collider.hpp"
+#include "engine/render/camera.hpp"
 #include "game/audio/audio_manager_content.hpp"
 #include "game/scenes/runner_object.hpp"
 
@@ -98,6 +99,20 @@ engine::SceneObject& FixtureWorld::AddRunner(engine::Vector3 feet) {
     test::UseShippedContent();
     game::AddAudioManager(world);
     return game::BuildRunner(world, feet);
+}
+
+void FixtureWorld::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world.Step(kFrameTime);
+    }
+}
+
+engine::SceneObject& FixtureWorld::AddMainCamera(float orthographicSize, engine::Vector3 at) {
+    engine::SceneObject& camera = world.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.SetPosition(at);
+    camera.AddBehaviour<engine::Camera>().orthographicSize = orthographicSize;
+    return camera;
 }
 
 std::vector<std::string> FlatLevel(int width, int airRows) {

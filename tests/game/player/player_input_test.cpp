@@ -26,7 +26,7 @@ protected:
         runner = &fixture->AddRunner(feet);
         player = runner->GetBehaviour<PlayerInput>();
         controller = runner->GetBehaviour<game::PlayerController>();
-        fixture->Step(kDt); // set-up hooks
+        fixture->Step(); // set-up hooks
         player->InitializePlayer();
         player->onLevelFinished.Add([this] { journal.push_back("finished"); });
         player->onPlayerStopped.Add([this] { journal.push_back("stopped"); });
@@ -37,7 +37,7 @@ protected:
     void Release() { input().QueueRelease({640, 360}); }
     void Step(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            fixture->Step(kDt);
+            fixture->Step();
             highest = std::max(highest, runner->position().y);
         }
     }
