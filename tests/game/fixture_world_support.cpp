@@ -7,30 +7,12 @@
 #include "game/audio/audio_manager_content.hpp"
 #include "game/scenes/runner_object.hpp"
 
+#include "shape_tileset.hpp"
 #include "shipped_content.hpp"
-#include <memory>
+#include <utility>
 
 namespace test {
 namespace {
-
-// Tile ids of the fixture tileset, one per shape.
-constexpr int kFull = 0;
-constexpr int kSlopeUp = 1;
-constexpr int kSlopeDown = 2;
-constexpr int kOneWay = 3;
-
-std::shared_ptr<const engine::Tileset> FixtureTileset() {
-    auto set = std::make_shared<engine::Tileset>();
-    set->name = "fixture";
-    set->tileCount = 4;
-    set->columns = 4;
-    set->tiles.resize(4);
-    set->tiles[kFull].shape = engine::TileShape::Full;
-    set->tiles[kSlopeUp].shape = engine::TileShape::SlopeUp;
-    set->tiles[kSlopeDown].shape = engine::TileShape::SlopeDown;
-    set->tiles[kOneWay].shape = engine::TileShape::OneWay;
-    return set;
-}
 
 engine::TileMap* MakeMap(engine::World& world, const char* name, const char* tag, int layer,
                          const std::vector<std::string>& rows, const std::string& chars) {
@@ -60,7 +42,7 @@ engine::TileMap* MakeMap(engine::World& world, const char* name, const char* tag
     object.SetTag(tag);
     object.SetLayer(layer);
     auto& map = object.AddBehaviour<engine::TileMap>();
-    map.SetTiles(FixtureTileset(), {0, 0}, width, height, std::move(ids));
+    map.SetTiles(ShapesTileset(), {0, 0}, width, height, std::move(ids));
     object.AddBehaviour<engine::TileMapCollider>();
     return &map;
 }
