@@ -9,7 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include "shape_tileset.hpp"
+
 #include <vector>
 
 namespace {
@@ -19,14 +20,6 @@ using namespace engine;
 constexpr int kWidth = 240;
 constexpr int kHeight = 24;
 constexpr int kMovingBoxes = 50;
-
-std::shared_ptr<const Tileset> ShapeTiles() {
-    auto t = std::make_shared<Tileset>();
-    t->tileCount = 4;
-    t->tiles = {
-        {TileShape::Full, {}}, {TileShape::SlopeUp, {}}, {TileShape::SlopeDown, {}}, {TileShape::OneWay, {}}};
-    return t;
-}
 
 // A level like the shipped ones: three rows of ground with pits, steps with slopes, walls, floating
 // platforms and bricks.
@@ -65,7 +58,7 @@ struct Level {
     Level() {
         SceneObject& tiles = world.CreateObject("Ground");
         tiles.SetLayer(9);
-        tiles.AddBehaviour<TileMap>().SetTiles(ShapeTiles(), {0, 0}, kWidth, kHeight, LevelTiles());
+        tiles.AddBehaviour<TileMap>().SetTiles(test::ShapesTileset(), {0, 0}, kWidth, kHeight, LevelTiles());
         tiles.AddBehaviour<TileMapCollider>();
         for (int i = 0; i < kMovingBoxes; ++i) {
             SceneObject& o = world.CreateObject("Enemy");

@@ -3,8 +3,7 @@
 //
 // The level: a 230 x 12 tile map like the game's (ground, raised steps, slopes, ledges, bricks,
 // decorations), a backdrop, the runner, coins and enemies in view, a dust emitter and the heads-up
-// display with three labels. It draws with content/art when the painted art is there, else with
-// placeholder pictures made in a temporary folder.
+// display with three labels, drawn with the shipped art in content/art.
 
 #include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
@@ -24,40 +23,12 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Color;
-
-// Pictures in the shapes the level uses, when the painted art is not in the content folder.
-fs::path PlaceholderContent() {
-    const fs::path root = fs::temp_directory_path() / ("seasons-render-bench-" + std::to_string(getpid()));
-    const fs::path art = root / "art";
-    fs::create_directories(art);
-    engine::OffscreenTarget tiles(512, 192);
-    for (int id = 0; id < 24; ++id) {
-        tiles.Fill({(id % 8) * 64, (id / 8) * 64, 64, 64},
-                   Color{0.3f + 0.02f * id, 0.5f, 0.3f, id < 16 ? 1.0f : 0.5f});
-    }
-    tiles.SavePng(art / "tiles_spring.png");
-    engine::OffscreenTarget sky(1280, 720);
-    sky.Clear({0.55f, 0.8f, 0.95f, 1});
-    sky.SavePng(art / "bg_spring.png");
-    engine::OffscreenTarget sheet(256, 128);
-    sheet.Clear({1, 0.8f, 0.2f, 1});
-    sheet.SavePng(art / "sheet.png");
-    for (const char* name : {"runner", "items", "enemies"}) {
-        std::ofstream(art / (std::string(name) + ".atlas.xml"))
-            << "<atlas image=\"sheet.png\"><sprite name=\"run_0\" x=\"0\" y=\"0\" w=\"96\" h=\"96\" "
-               "pivotY=\"0\"/>"
-               "<sprite name=\"coin_0\" x=\"100\" y=\"0\" w=\"48\" h=\"48\"/>"
-               "<sprite name=\"walker_0\" x=\"150\" y=\"0\" w=\"80\" h=\"64\" pivotY=\"0\"/></atlas>";
-    }
-    return root;
-}
 
 // The game's level layout: one tile = one unit, the ground two to four rows deep.
 std::vector<int> LevelTiles(int width, int height) {
@@ -90,10 +61,7 @@ std::vector<int> LevelTiles(int width, int height) {
 }
 
 void BuildLevelFrame(engine::World& world) {
-    std::vector<fs::path> roots;
-    const fs::path shipped = fs::path(SEASONS_SOURCE_DIR) / "content";
-    roots.push_back(fs::exists(shipped / "art" / "runner.atlas.xml") ? shipped : PlaceholderContent());
-    engine::Content::SetRoots(roots);
+    engine::Content::SetRoots({fs::path(SEASONS_SOURCE_DIR) / "content"});
     engine::SpriteSheet::ClearCache();
 
     engine::SceneObject& camera = world.CreateObject("Main Camera");

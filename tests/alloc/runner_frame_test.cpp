@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shipped_content.hpp"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -100,7 +102,7 @@ struct ShelfLevel {
 class RunnerFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
+        test::UseShippedContent();
         game::PlayerInput::normalGravity = 0.0f;
     }
     void TearDown() override {

@@ -1,20 +1,14 @@
 #include "program.hpp"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/content.hpp"
+
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace test {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 fs::path FreshDir(const std::string& name) {
     const fs::path dir =
@@ -40,8 +34,8 @@ ProgramResult RunProgram(const std::vector<std::string>& args) {
     } else if (WIFSIGNALED(status)) {
         r.exitCode = -WTERMSIG(status);
     }
-    r.out = ReadFile(outFile);
-    r.err = ReadFile(errFile);
+    r.out = engine::Content::ReadFile(outFile).value_or("");
+    r.err = engine::Content::ReadFile(errFile).value_or("");
     fs::remove_all(scratch);
     return r;
 }

@@ -3,6 +3,8 @@
 
 #include "program.hpp"
 
+#include "engine/core/content.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ TEST(CommandLineTest, HeadlessRunReportsItsFrames) {
     const auto r = RunProgram({"--headless", "--fixed-dt", "0.0166667", "--quit-after", "2", "--report",
                                report.string(), "--data-dir", (dir / "data").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string json = test::ReadFile(report);
+    const std::string json = engine::Content::ReadFile(report).value_or("");
     EXPECT_NE(json.find("\"frames\":120"), std::string::npos) << json;
     EXPECT_NE(json.find("\"buildIndex\":0"), std::string::npos) << json;
     fs::remove_all(dir);

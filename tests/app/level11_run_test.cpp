@@ -4,6 +4,8 @@
 
 #include "program.hpp"
 
+#include "engine/core/content.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,7 +49,7 @@ std::string RunLevel(const std::string& name, double seconds, const std::string&
     }
     const auto r = test::RunProgram(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const std::string json = test::ReadFile(dir / "r.json");
+    const std::string json = engine::Content::ReadFile(dir / "r.json").value_or("");
     fs::remove_all(dir);
     return json;
 }
@@ -74,8 +76,8 @@ TEST(Level11RunTest, WithoutATouchTheFirstPitIsTheEnd) {
 }
 
 TEST(Level11RunTest, AScriptedRunReachesTheEndOfTheLevel) {
-    const std::string json =
-        RunLevel("whole", 56.0, test::ReadFile(SEASONS_FIXTURES_DIR "/level11_run.input"));
+    const std::string json = RunLevel(
+        "whole", 56.0, engine::Content::ReadFile(SEASONS_FIXTURES_DIR "/level11_run.input").value_or(""));
     EXPECT_GT(PlayerNumber(json, "x"), 229.0f) << json;
     EXPECT_NE(PlayerState(json), "Dead");
     // The camera stopped following past x = 222.

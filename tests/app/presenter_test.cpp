@@ -4,6 +4,7 @@
 #include "program.hpp"
 
 #include "app/report.hpp"
+#include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_button.hpp"
@@ -23,7 +24,7 @@ TEST(PresenterTest, HeadlessScreenshotWritesAPngOfTheFrame) {
     const auto r = test::RunProgram({"--headless", "--quit-after", "0.5", "--screenshot",
                                      shot.string() + "@0.25", "--data-dir", (dir / "data").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string png = test::ReadFile(shot);
+    const std::string png = engine::Content::ReadFile(shot).value_or("");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     // Width and height from the header: the headless screen is 1280 x 720.
@@ -53,7 +54,7 @@ TEST(PresenterTest, ReportListsTheUserInterface) {
 
     const fs::path dir = test::FreshDir("ui-report");
     ASSERT_TRUE(app::WriteReport(world, dir / "r.json"));
-    const std::string json = test::ReadFile(dir / "r.json");
+    const std::string json = engine::Content::ReadFile(dir / "r.json").value_or("");
     EXPECT_NE(
         json.find(
             R"({"path":"Canvas/MainMenu/Play","active":true,"interactable":false,"rect":[540,320,200,80]})"),

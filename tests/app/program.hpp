@@ -18,6 +18,4 @@ ProgramResult RunProgram(const std::vector<std::string>& args);
 // A fresh, empty folder for one test.
 std::filesystem::path FreshDir(const std::string& name);
 
-std::string ReadFile(const std::filesystem::path& path);
-
 } // namespace test

@@ -1,6 +1,6 @@
 // What the program leaves in the preference store across runs, seen through its own prefs commands.
 
-#include "program_support.hpp"
+#include "program.hpp"
 
 #include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
@@ -10,52 +10,52 @@
 
 #include <gtest/gtest.h>
 
+#include "first_run_data.hpp"
+
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace app_test {
 namespace {
 
 using Data = std::map<std::string, std::int32_t>;
 
-Data FirstRunData() {
-    Data data{{"version", 2}, {"ads", 1}, {"sound", 1}};
-    for (int act = 1; act <= 4; ++act) {
-        for (int level = 1; level <= 4; ++level) {
-            const std::string code = std::to_string(act) + std::to_string(level);
-            data["level_" + code + "_unlocked"] = 0;
-            data["level_" + code + "_stars"] = 0;
-        }
-    }
-    return data;
-}
+using test::FirstRunData;
+
+// The shipped content folder of the source tree.
+constexpr const char* kContentDir = SEASONS_SOURCE_DIR "/content";
 
 class SavedDataTest : public ::testing::Test {
 protected:
-    std::string dataDir() const { return data_.path().string(); }
+    // Each test starts from an empty data folder, as a first run does.
+    void SetUp() override { data_ = test::FreshDir("saved-data"); }
+    void TearDown() override { std::filesystem::remove_all(data_); }
+
+    std::string dataDir() const { return data_.string(); }
     // Where the program keeps its preference store inside the data folder.
-    std::filesystem::path storeFile() const { return data_.path() / "prefs.db"; }
+    std::filesystem::path storeFile() const { return data_ / "prefs.db"; }
 
     void Play() {
-        const ProgramResult run = RunProgram({"--headless", "--quit-after", "1", "--data-dir", dataDir(),
-                                              "--content-dir", ContentDir().string()});
+        const test::ProgramResult run = test::RunProgram(
+            {"--headless", "--quit-after", "1", "--data-dir", dataDir(), "--content-dir", kContentDir});
         ASSERT_EQ(run.exitCode, 0);
     }
     void Set(const std::string& key, std::int32_t value) {
-        ASSERT_EQ(RunProgram({"prefs", "set", key, std::to_string(value), "--data-dir", dataDir()}).exitCode,
-                  0);
+        ASSERT_EQ(
+            test::RunProgram({"prefs", "set", key, std::to_string(value), "--data-dir", dataDir()}).exitCode,
+            0);
     }
     // `seasons-run prefs list`: one "key value" line per key.
     Data List() {
-        const ProgramResult list = RunProgram({"prefs", "list", "--data-dir", dataDir()});
+        const test::ProgramResult list = test::RunProgram({"prefs", "list", "--data-dir", dataDir()});
         EXPECT_EQ(list.exitCode, 0);
         Data data;
-        std::istringstream lines(list.output);
+        std::istringstream lines(list.out);
         std::string key;
         std::int32_t value;
         while (lines >> key >> value) {
@@ -65,7 +65,7 @@ protected:
     }
 
 private:
-    TempDir data_;
+    std::filesystem::path data_;
 };
 
 TEST_F(SavedDataTest, AFirstRunSavesLockedLevelsWithSoundOn) {
@@ -107,7 +107,7 @@ TEST_F(SavedDataTest, KillingTheGameKeepsWhatWasWrittenBeforeTheFrameEnded) {
         close(ready[0]);
         engine::Log::SetEcho(false);
         engine::PreferenceStore::Instance().Open(storeFile());
-        engine::Content::SetRoots({ContentDir()});
+        engine::Content::SetRoots({kContentDir});
         engine::World world;
         game::RegisterScenes(world);
         if (!world.LoadFirstScene()) {
@@ -140,4 +140,3 @@ TEST_F(SavedDataTest, KillingTheGameKeepsWhatWasWrittenBeforeTheFrameEnded) {
 }
 
 } // namespace
-} // namespace app_test

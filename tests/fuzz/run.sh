@@ -17,7 +17,7 @@ SOURCES=(
     "$ROOT"/src/engine/tilemap/*.cpp
 )
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$ROOT/src" "${SOURCES[@]}" -o "$OUT/tiled_parse_fuzz" \
+    -I"$ROOT/src" -I"$ROOT/tests" "${SOURCES[@]}" -o "$OUT/tiled_parse_fuzz" \
     -lbox2d -lpugixml -lsqlite3 $(pkg-config --libs sdl2) -pthread
 
 # Seeds: the fixture levels, and the good one with its tileset appended after a NUL byte.

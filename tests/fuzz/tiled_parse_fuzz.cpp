@@ -1,28 +1,23 @@
 // libFuzzer target for the level file parser. An input is a map's text, optionally followed by a NUL byte
 // and the text of the tileset file "fuzz.tsx" that the map may name. Built by run.sh only, never by ctest.
 
-#include "engine/tilemap/object_kind_registry.hpp"
+#include "engine/tilemap/fixture_kinds.hpp"
 #include "engine/tilemap/tiled_loader.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <unistd.h>
 
 namespace {
 
+// The kinds the fixture levels place, as the level-file tests register them, so that the seeds parse.
 const engine::ObjectKindRegistry& Kinds() {
-    static const engine::ObjectKindRegistry kinds = [] {
-        engine::ObjectKindRegistry k;
-        k.Add("Coin", {});
-        k.Add("CoinMatic", {}).Int("spawnCount", 1).Int("coinDirection");
-        k.Add("Enemy", {}).Int("enemyType").Bool("isGoingRight").Float("speed", 1.0f);
-        k.Add("TutorialPoint", {}).String("message");
-        return k;
-    }();
-    return kinds;
+    static const std::shared_ptr<engine::ObjectKindRegistry> kinds = test::FixtureKinds();
+    return *kinds;
 }
 
 const std::filesystem::path& Folder() {

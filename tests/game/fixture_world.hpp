@@ -24,11 +24,16 @@ struct FixtureWorld {
     explicit FixtureWorld(const std::vector<std::string>& rows);
     // Lets clips still being read finish before the world goes.
     ~FixtureWorld();
-    void Step(float dt = 1.0f / 60.0f) { world.Step(dt); }
+    // `frames` frames of the fixed frame time.
+    void Step(int frames = 1);
+
+    static constexpr float kFrameTime = 1.0f / 60.0f;
 
     // The game's runner (not yet set up) with its feet at `feet`, and the audio manager it plays its cues
     // on, from the shipped content.
     engine::SceneObject& AddRunner(engine::Vector3 feet);
+    // The main camera at `at`, showing `orthographicSize` units above and below it.
+    engine::SceneObject& AddMainCamera(float orthographicSize, engine::Vector3 at = {});
 };
 
 // A floor `width` cells wide under `airRows` rows of air.

@@ -1,35 +1,18 @@
 #include "game/fixture_world.hpp"
 
 #include "engine/audio/audio.hpp"
-#include "engine/core/content.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/tile_map_collider.hpp"
+#include "engine/render/camera.hpp"
 #include "game/audio/audio_manager_content.hpp"
 #include "game/scenes/runner_object.hpp"
 
-#include <memory>
+#include "shape_tileset.hpp"
+#include "shipped_content.hpp"
+#include <utility>
 
 namespace test {
 namespace {
-
-// Tile ids of the fixture tileset, one per shape.
-constexpr int kFull = 0;
-constexpr int kSlopeUp = 1;
-constexpr int kSlopeDown = 2;
-constexpr int kOneWay = 3;
-
-std::shared_ptr<const engine::Tileset> FixtureTileset() {
-    auto set = std::make_shared<engine::Tileset>();
-    set->name = "fixture";
-    set->tileCount = 4;
-    set->columns = 4;
-    set->tiles.resize(4);
-    set->tiles[kFull].shape = engine::TileShape::Full;
-    set->tiles[kSlopeUp].shape = engine::TileShape::SlopeUp;
-    set->tiles[kSlopeDown].shape = engine::TileShape::SlopeDown;
-    set->tiles[kOneWay].shape = engine::TileShape::OneWay;
-    return set;
-}
 
 engine::TileMap* MakeMap(engine::World& world, const char* name, const char* tag, int layer,
                          const std::vector<std::string>& rows, const std::string& chars) {
@@ -59,7 +42,7 @@ engine::TileMap* MakeMap(engine::World& world, const char* name, const char* tag
     object.SetTag(tag);
     object.SetLayer(layer);
     auto& map = object.AddBehaviour<engine::TileMap>();
-    map.SetTiles(FixtureTileset(), {0, 0}, width, height, std::move(ids));
+    map.SetTiles(ShapesTileset(), {0, 0}, width, height, std::move(ids));
     object.AddBehaviour<engine::TileMapCollider>();
     return &map;
 }
@@ -95,9 +78,23 @@ FixtureWorld::~FixtureWorld() {
 }
 
 engine::SceneObject& FixtureWorld::AddRunner(engine::Vector3 feet) {
-    engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
+    test::UseShippedContent();
     game::AddAudioManager(world);
     return game::BuildRunner(world, feet);
+}
+
+void FixtureWorld::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world.Step(kFrameTime);
+    }
+}
+
+engine::SceneObject& FixtureWorld::AddMainCamera(float orthographicSize, engine::Vector3 at) {
+    engine::SceneObject& camera = world.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.SetPosition(at);
+    camera.AddBehaviour<engine::Camera>().orthographicSize = orthographicSize;
+    return camera;
 }
 
 std::vector<std::string> FlatLevel(int width, int airRows) {

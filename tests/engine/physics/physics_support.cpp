@@ -1,20 +1,8 @@
 #include "physics_support.hpp"
 
-namespace engine::testing {
+#include "shape_tileset.hpp"
 
-std::shared_ptr<const Tileset> ShapesTileset() {
-    auto tileset = std::make_shared<Tileset>();
-    tileset->name = "shapes";
-    tileset->tileCount = 5;
-    tileset->columns = 5;
-    tileset->tiles.resize(5);
-    tileset->tiles[kFull].shape = TileShape::Full;
-    tileset->tiles[kSlopeUp].shape = TileShape::SlopeUp;
-    tileset->tiles[kSlopeDown].shape = TileShape::SlopeDown;
-    tileset->tiles[kOneWay].shape = TileShape::OneWay;
-    tileset->tiles[kDecoration].shape = TileShape::None;
-    return tileset;
-}
+namespace engine::testing {
 
 TileMap& DrawTileMap(World& world, const std::vector<std::string>& rows, int layer, Vector3 position) {
     const int height = static_cast<int>(rows.size());
@@ -26,19 +14,19 @@ TileMap& DrawTileMap(World& world, const std::vector<std::string>& rows, int lay
             int id = -1;
             switch (rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)]) {
             case '#':
-                id = kFull;
+                id = test::kFull;
                 break;
             case '/':
-                id = kSlopeUp;
+                id = test::kSlopeUp;
                 break;
             case '\\':
-                id = kSlopeDown;
+                id = test::kSlopeDown;
                 break;
             case '-':
-                id = kOneWay;
+                id = test::kOneWay;
                 break;
             case '~':
-                id = kDecoration;
+                id = test::kDecoration;
                 break;
             default:
                 break;
@@ -50,7 +38,7 @@ TileMap& DrawTileMap(World& world, const std::vector<std::string>& rows, int lay
     o.SetLayer(layer);
     o.SetPosition(position);
     TileMap& map = o.AddBehaviour<TileMap>();
-    map.SetTiles(ShapesTileset(), {0, 0}, width, height, std::move(ids));
+    map.SetTiles(test::ShapesTileset(), {0, 0}, width, height, std::move(ids));
     o.AddBehaviour<TileMapCollider>();
     return map;
 }

@@ -7,16 +7,10 @@
 #include "engine/physics/tile_map_collider.hpp"
 #include "engine/tilemap/tile_map.hpp"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine::testing {
-
-// Tile ids of the test tileset, one per shape.
-enum TestTile { kFull = 0, kSlopeUp = 1, kSlopeDown = 2, kOneWay = 3, kDecoration = 4 };
-
-std::shared_ptr<const Tileset> ShapesTileset();
 
 // A tile map with a collider drawn as rows of text, the top row first; the bottom row is cell y = 0.
 // '#' full, '/' slope rising to the right, '\' slope rising to the left, '-' one-way, '~' decoration.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shape_tileset.hpp"
+
 #include <cmath>
 
 namespace engine::testing {
@@ -229,7 +231,7 @@ TEST_F(RaycastTest, ClearedCellIsGoneForLaterRays) {
     EXPECT_EQ(fromGap.normal, Vector2(-1, 0));
 
     // Putting a tile back brings its shape back.
-    bricks.SetTile(struck, kFull);
+    bricks.SetTile(struck, test::kFull);
     EXPECT_EQ(physics.Raycast({1.5f, 0}, {0, 1}, 20, kGround).point.y, 3.0f);
 }
 
@@ -278,7 +280,7 @@ TEST_F(RaycastTest, TileMapColliderFollowsTheMapsPlaceAndGrid) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.point.y, -2.0f);
 
-    map.SetTiles(ShapesTileset(), {-2, 0}, 2, 1, {kFull, kFull});
+    map.SetTiles(test::ShapesTileset(), {-2, 0}, 2, 1, {test::kFull, test::kFull});
     EXPECT_FALSE(physics.Raycast({5.5f, 5}, {0, -1}, 20, kGround));
     EXPECT_EQ(physics.Raycast({3.5f, 5}, {0, -1}, 20, kGround).point.y, -2.0f);
     EXPECT_EQ(physics.shapeCount(), 2);

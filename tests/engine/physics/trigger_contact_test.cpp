@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shape_tileset.hpp"
+
 #include <string>
 #include <vector>
 
@@ -160,7 +162,7 @@ TEST_F(TriggerContactTest, TileMapCollidersTakePart) {
     sensors.ClearTile({4, 0});
     world.Step(kFrame);
     EXPECT_EQ(physics.contactCount(), 1);
-    sensors.SetTile({4, 0}, kFull);
+    sensors.SetTile({4, 0}, test::kFull);
     world.Step(kFrame);
     EXPECT_EQ(physics.contactCount(), 3);
     EXPECT_EQ(runnerLog.entered, (std::vector<std::string>{"Tiles", "Tiles"}));

@@ -18,9 +18,8 @@ class ParticleEmitter;
 
 namespace demo {
 
-// The content folders the demo draws from: SEASONS_DEMO_CONTENT when set, else the shipped content when
-// it holds the painted art, else placeholder pictures made under `scratch`. Also writes the demo's
-// animation controllers under `scratch`. Sets engine::Content's roots.
+// The content folders the demo draws from: `scratch`, where it writes the demo's animation controllers,
+// then SEASONS_DEMO_CONTENT when set, else the shipped content. Sets engine::Content's roots.
 std::vector<std::filesystem::path> PrepareContent(const std::filesystem::path& scratch);
 
 struct Scene {

@@ -4,7 +4,6 @@
 #include "engine/core/content.hpp"
 #include "engine/particles/particle_emitter.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/offscreen_target.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/sprite_sheet.hpp"
 #include "engine/render/tile_map_renderer.hpp"
@@ -23,71 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Color;
-using engine::PixelRect;
 using engine::Vector2;
 
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
-}
-
-// A sheet of coloured boxes standing in for painted art: one row, each sprite `w` x `h`.
-void PlaceholderSheet(const fs::path& art, const std::string& sheet, const std::vector<std::string>& names,
-                      int w, int h, Color color, float pivotY) {
-    engine::OffscreenTarget pic(static_cast<int>(names.size()) * (w + 2), h);
-    pic.Clear(Color::Clear());
-    std::string atlas = "<atlas image=\"" + sheet + ".png\" pixelsPerUnit=\"64\">\n";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const int x = static_cast<int>(i) * (w + 2);
-        const float shade = 0.75f + 0.25f * static_cast<float>(i % 2);
-        pic.Fill({x, 0, w, h}, Color{0.1f, 0.1f, 0.1f, 1.0f});
-        pic.Fill({x + 3, 3, w - 6, h - 6}, Color{color.r * shade, color.g * shade, color.b * shade, 1.0f});
-        atlas += "  <sprite name=\"" + names[i] + "\" x=\"" + std::to_string(x) + "\" y=\"0\" w=\"" +
-                 std::to_string(w) + "\" h=\"" + std::to_string(h) + "\" pivotX=\"0.5\" pivotY=\"" +
-                 std::to_string(pivotY) + "\"/>\n";
-    }
-    pic.SavePng(art / (sheet + ".png"));
-    Write(art / (sheet + ".atlas.xml"), atlas + "</atlas>\n");
-}
-
-void PlaceholderArt(const fs::path& art) {
-    fs::create_directories(art);
-    engine::OffscreenTarget sky(1280, 720);
-    sky.Clear(Color{0.55f, 0.80f, 0.95f, 1.0f});
-    sky.Fill({0, 520, 1280, 200}, Color{0.62f, 0.85f, 0.70f, 1.0f});
-    sky.SavePng(art / "bg_spring.png");
-
-    // 24 tiles, 8 columns: ground greens and browns, bricks red, decorations yellow.
-    engine::OffscreenTarget tiles(512, 192);
-    tiles.Clear(Color::Clear());
-    for (int id = 0; id < 24; ++id) {
-        const PixelRect cell{(id % 8) * 64, (id / 8) * 64, 64, 64};
-        const Color c = id == 0 || id == 2 || id == 3 || id == 6 || id == 7 ? Color{0.35f, 0.70f, 0.30f, 1}
-                        : id == 13                                          ? Color{0.80f, 0.35f, 0.30f, 1}
-                        : id >= 10 && id <= 12                              ? Color{0.70f, 0.50f, 0.30f, 1}
-                        : id >= 16                                          ? Color{0.95f, 0.85f, 0.30f, 1}
-                                                                            : Color{0.55f, 0.40f, 0.25f, 1};
-        const bool small = id >= 10 && id <= 12;
-        const bool deco = id >= 14;
-        tiles.Fill({cell.x + (deco ? 16 : 0),
-                    cell.y + (small  ? 0
-                              : deco ? 32
-                                     : 0),
-                    deco ? 32 : 64,
-                    small  ? 16
-                    : deco ? 32
-                           : 64},
-                   c);
-    }
-    tiles.SavePng(art / "tiles_spring.png");
-
-    PlaceholderSheet(art, "runner", {"run_0", "run_1", "run_2", "run_3", "run_4", "run_5"}, 96, 96,
-                     {0.95f, 0.55f, 0.20f, 1}, 0.0f);
-    PlaceholderSheet(art, "items", {"coin_0", "coin_1", "coin_2", "coin_3", "coin_4", "coin_5"}, 48, 48,
-                     {1.0f, 0.85f, 0.20f, 1}, 0.5f);
-    PlaceholderSheet(art, "enemies", {"walker_0"}, 80, 64, {0.6f, 0.3f, 0.7f, 1}, 0.0f);
-    PlaceholderSheet(art, "ui", {"button_wide", "button_round", "panel", "icon_pause"}, 160, 64,
-                     {0.3f, 0.55f, 0.9f, 1}, 0.5f);
 }
 
 constexpr const char* kRunnerController = R"(<controller>
@@ -163,15 +102,8 @@ std::vector<fs::path> PrepareContent(const fs::path& scratch) {
     Write(scratch / "anim" / "demo_runner.anim.xml", kRunnerController);
     Write(scratch / "anim" / "demo_coin.anim.xml", kCoinController);
     const char* chosen = std::getenv("SEASONS_DEMO_CONTENT");
-    const fs::path shipped = fs::path(SEASONS_SOURCE_DIR) / "content";
-    if (chosen != nullptr && *chosen != '\0') {
-        roots.push_back(chosen);
-    } else if (fs::exists(shipped / "art" / "runner.atlas.xml")) {
-        roots.push_back(shipped);
-    } else {
-        PlaceholderArt(scratch / "placeholder" / "art");
-        roots.push_back(scratch / "placeholder");
-    }
+    roots.push_back(chosen != nullptr && *chosen != '\0' ? fs::path(chosen)
+                                                         : fs::path(SEASONS_SOURCE_DIR) / "content");
     engine::Content::SetRoots(roots);
     engine::SpriteSheet::ClearCache();
     engine::AnimatorController::ClearCache();

@@ -18,17 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 constexpr float kDt = 1.0f / 60.0f;
 
-fs::path Scratch() {
-    return test::ScratchDir();
-}
-
 bool Near(engine::Color a, engine::Color b, float tolerance = 0.04f) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
 }
 
 TEST(DemoSceneTest, HeadlessScreenshotDrawsEveryLayer) {
-    demo::PrepareContent(Scratch());
+    demo::PrepareContent(test::ScratchDir());
     engine::Log::ClearRecent();
     engine::World world;
     demo::Scene scene;
@@ -42,7 +38,7 @@ TEST(DemoSceneTest, HeadlessScreenshotDrawsEveryLayer) {
     engine::OffscreenTarget target(1280, 720);
     ASSERT_TRUE(target.ok());
     const engine::Painter::Stats stats = target.Paint(world.Get<engine::Renderer>().drawList());
-    EXPECT_TRUE(target.SavePng(Scratch() / "demo_headless.png"));
+    EXPECT_TRUE(target.SavePng(test::ScratchDir() / "demo_headless.png"));
 
     // The draw list batches by picture: backdrop, tiles, runner, enemy, coins, dust, then the interface.
     EXPECT_GT(stats.quads, 60);
@@ -58,7 +54,7 @@ TEST(DemoSceneTest, HeadlessScreenshotDrawsEveryLayer) {
 }
 
 TEST(DemoSceneTest, WindowScreenshotMatchesTheHeadlessOne) {
-    demo::PrepareContent(Scratch());
+    demo::PrepareContent(test::ScratchDir());
     engine::World world;
     demo::Scene scene;
     demo::Build(world, scene);
@@ -71,7 +67,7 @@ TEST(DemoSceneTest, WindowScreenshotMatchesTheHeadlessOne) {
         world.Step(kDt);
         window.Present(world);
     }
-    const fs::path file = Scratch() / "demo_window.png";
+    const fs::path file = test::ScratchDir() / "demo_window.png";
     ASSERT_TRUE(window.Screenshot(world, file));
     EXPECT_EQ(window.viewSize().x, 1280.0f);
     EXPECT_GT(fs::file_size(file), 10000u);

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/tilemap/fixture_kinds.hpp"
 #include "scratch.hpp"
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -24,48 +24,11 @@ namespace fs = std::filesystem;
 
 const fs::path kLevels = fs::path(SEASONS_FIXTURES_DIR) / "levels";
 
-// What a fixture kind's build function saw, kept on the object it built.
-class Built : public BehaviourOf<Built> {
-public:
-    std::string kind;
-    TiledObject description;
-};
-
-std::shared_ptr<ObjectKindRegistry> FixtureKinds() {
-    auto kinds = std::make_shared<ObjectKindRegistry>();
-    const auto keep = [](std::string kind, int layer, std::string tag) {
-        return [kind, layer, tag](SceneObject& o, const TiledObject& d) {
-            if (layer >= 0) { // else the object layer's
-                o.SetLayer(layer);
-            }
-            o.SetTag(tag);
-            Built& b = o.AddBehaviour<Built>();
-            b.kind = kind;
-            b.description = d;
-        };
-    };
-    kinds->Add("Coin", keep("Coin", 11, "Coin"));
-    kinds->Add("CoinMatic", keep("CoinMatic", 12, "Untagged")).Int("spawnCount", 1).Int("coinDirection", 0);
-    kinds->Add("Enemy", keep("Enemy", -1, "Untagged"))
-        .Int("enemyType", 0)
-        .Bool("isGoingRight", false)
-        .Float("speed", 1.0f);
-    kinds->Add("SupriseBox", keep("SupriseBox", 9, "SupriseBox"));
-    kinds->Add("TutorialPoint", keep("TutorialPoint", 12, "Untagged")).String("message");
-    kinds->Add("LevelEnd", keep("LevelEnd", 12, "Untagged"));
-    return kinds;
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::Built;
 
 class TiledLoaderTest : public ::testing::Test {
 protected:
-    std::shared_ptr<ObjectKindRegistry> kinds = FixtureKinds();
+    std::shared_ptr<ObjectKindRegistry> kinds = test::FixtureKinds();
 };
 
 TEST_F(TiledLoaderTest, ParsesTileLayersBottomRowFirst) {
@@ -230,7 +193,7 @@ TEST_F(TiledLoaderTest, BrokenFilesNameFileLineAndProblem) {
 
 // Each case changes one thing in the good fixture.
 TEST_F(TiledLoaderTest, EachContentFaultGivesItsLine) {
-    const std::string good = ReadText(kLevels / "every_kind.tmx");
+    const std::string good = Content::ReadFile(kLevels / "every_kind.tmx").value_or("");
     struct Case {
         const char* name;
         const char* from;
@@ -302,8 +265,8 @@ TEST_F(TiledLoaderTest, EachContentFaultGivesItsLine) {
 
 TEST_F(TiledLoaderTest, TilesetFaultsNameTheTilesetFile) {
     const fs::path folder = test::ScratchDir();
-    fs::create_directories(folder);
-    const std::string tsx = ReadText(kLevels / "shapes.tsx");
+    const std::string tsx = Content::ReadFile(kLevels / "shapes.tsx").value_or("");
+    const std::string level = Content::ReadFile(kLevels / "every_kind.tmx").value_or("");
     struct Case {
         const char* name;
         const char* from;
@@ -322,8 +285,7 @@ TEST_F(TiledLoaderTest, TilesetFaultsNameTheTilesetFile) {
         std::string text = tsx;
         text.replace(text.find(c.from), std::string_view(c.from).size(), c.to);
         std::ofstream(folder / "shapes.tsx") << text;
-        const TiledParseResult result =
-            TiledLoader::ParseText(ReadText(kLevels / "every_kind.tmx"), folder / "level.tmx", *kinds);
+        const TiledParseResult result = TiledLoader::ParseText(level, folder / "level.tmx", *kinds);
         EXPECT_FALSE(result.map);
         EXPECT_EQ(result.error.rfind((folder / "shapes.tsx").string() + ":" + c.error, 0), 0u)
             << result.error;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "scratch.hpp"
+#include "shipped_content.hpp"
 #include <filesystem>
 #include <vector>
 
@@ -26,9 +27,7 @@ protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         engine::Log::ClearRecent();
-        // The shipped content, then the sounds made by the build.
-        engine::Content::SetRoots({std::filesystem::path(SEASONS_SOURCE_DIR) / "content",
-                                   std::filesystem::path(SEASONS_BINARY_DIR) / "content"});
+        test::UseShippedContent();
         RegisterScenes(world);
     }
     void TearDown() override {

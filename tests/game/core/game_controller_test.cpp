@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "first_run_data.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -27,15 +29,7 @@ using Writes = std::vector<std::string>;
 constexpr const char* kLevelCodes[] = {"11", "12", "13", "14", "21", "22", "23", "24",
                                        "31", "32", "33", "34", "41", "42", "43", "44"};
 
-// What a first run leaves in the store: every level locked without stars, sound on.
-Data FirstRunData() {
-    Data data{{"version", 2}, {"ads", 1}, {"sound", 1}};
-    for (const char* code : kLevelCodes) {
-        data[std::string("level_") + code + "_unlocked"] = 0;
-        data[std::string("level_") + code + "_stars"] = 0;
-    }
-    return data;
-}
+using test::FirstRunData;
 
 class GameControllerTest : public ::testing::Test {
 protected:

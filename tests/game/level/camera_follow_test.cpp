@@ -4,7 +4,6 @@
 #include "game/fixture_world.hpp"
 
 #include "engine/input/input.hpp"
-#include "engine/render/camera.hpp"
 #include "game/level/camera_follow.hpp"
 #include "game/physics/player_controller.hpp"
 #include "game/player/player_input.hpp"
@@ -42,14 +41,10 @@ protected:
     void Build(const std::vector<std::string>& rows, engine::Vector3 feet, engine::Vector3 cameraAt,
                float ratio = 0.3f) {
         fixture = std::make_unique<test::FixtureWorld>(rows);
-        engine::World& world = fixture->world;
         runner = &fixture->AddRunner(feet);
         player = runner->GetBehaviour<PlayerInput>();
         controller = runner->GetBehaviour<game::PlayerController>();
-        camera = &world.CreateObject("Main Camera");
-        camera->SetTag("MainCamera");
-        camera->SetPosition(cameraAt);
-        camera->AddBehaviour<engine::Camera>().orthographicSize = kOrthographicSize;
+        camera = &fixture->AddMainCamera(kOrthographicSize, cameraAt);
         follow = &camera->AddBehaviour<CameraFollow>();
         follow->followScreenXRatio = ratio;
         Step(); // set-up hooks
@@ -70,11 +65,7 @@ protected:
         controller->Move({speed * kDt, 0.0f});
         Step();
     }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            fixture->Step(kDt);
-        }
-    }
+    void Step(int n = 1) { fixture->Step(n); }
     template <class F> bool StepUntil(F&& condition, int limit = 600) {
         for (int i = 0; i < limit && !condition(); ++i) {
             Step();

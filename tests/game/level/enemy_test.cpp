@@ -6,7 +6,6 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/render/camera.hpp"
 #include "game/level/enemy.hpp"
 #include "game/level/enemy_movement.hpp"
 #include "game/player/player_input.hpp"
@@ -56,12 +55,9 @@ protected:
     // The level with the runner at `runnerFeet` (not yet set up) and the main camera far away.
     void Build(const std::vector<std::string>& rows, engine::Vector3 runnerFeet) {
         fixture = std::make_unique<test::FixtureWorld>(rows);
-        engine::World& world = fixture->world;
         player = fixture->AddRunner(runnerFeet).GetBehaviour<PlayerInput>();
-        camera = &world.CreateObject("Main Camera");
-        camera->SetTag("MainCamera");
         // 40 units across: the whole drawn level.
-        camera->AddBehaviour<engine::Camera>().orthographicSize = 11.25f;
+        camera = &fixture->AddMainCamera(11.25f);
         LookAway();
         Step();
     }
@@ -76,11 +72,7 @@ protected:
     }
     void LookAtLevel() { camera->SetPosition({20.0f, 3.0f, -10.0f}); }
     void LookAway() { camera->SetPosition({-100.0f, 3.0f, -10.0f}); }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            fixture->Step(kDt);
-        }
-    }
+    void Step(int n = 1) { fixture->Step(n); }
     static float X(const EnemyMovement& e) { return e.sceneObject().position().x; }
     static float Y(const EnemyMovement& e) { return e.sceneObject().position().y; }
     static float LeftEdge(const EnemyMovement& e) {

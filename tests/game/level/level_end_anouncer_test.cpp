@@ -3,7 +3,6 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_source.hpp"
-#include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -12,6 +11,8 @@
 #include "game/level/level_end_anouncer.hpp"
 
 #include <gtest/gtest.h>
+
+#include "shipped_content.hpp"
 
 #include <vector>
 
@@ -23,16 +24,12 @@ constexpr float kMusicVolume = 0.3f; // the level music's
 class LevelEndAnouncerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
+        test::UseShippedContent();
         game::AudioManager& manager = game::AddAudioManager(world);
         world.Get<engine::Audio>().WaitForLoads();
         // The manager's sources in the order it makes them: the music, two foot steps, then the coins.
         std::vector<engine::AudioSource*> sources;
-        for (const auto& b : manager.sceneObject().behaviours()) {
-            if (auto* s = dynamic_cast<engine::AudioSource*>(b.get())) {
-                sources.push_back(s);
-            }
-        }
+        manager.sceneObject().GetBehaviours(sources);
         music = sources.at(0);
         firstCoin = sources.at(3);
 

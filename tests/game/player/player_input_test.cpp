@@ -26,7 +26,7 @@ protected:
         runner = &fixture->AddRunner(feet);
         player = runner->GetBehaviour<PlayerInput>();
         controller = runner->GetBehaviour<game::PlayerController>();
-        fixture->Step(kDt); // set-up hooks
+        fixture->Step(); // set-up hooks
         player->InitializePlayer();
         player->onLevelFinished.Add([this] { journal.push_back("finished"); });
         player->onPlayerStopped.Add([this] { journal.push_back("stopped"); });
@@ -37,7 +37,7 @@ protected:
     void Release() { input().QueueRelease({640, 360}); }
     void Step(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            fixture->Step(kDt);
+            fixture->Step();
             highest = std::max(highest, runner->position().y);
         }
     }
@@ -64,15 +64,7 @@ protected:
     float highest = -1000.0f;
 };
 
-const std::vector<std::string> kFlat = {
-    "                                                                    ",
-    "                                                                    ",
-    "                                                                    ",
-    "                                                                    ",
-    "                                                                    ",
-    "                                                                    ",
-    "####################################################################",
-};
+const std::vector<std::string> kFlat = test::FlatLevel(68, 6);
 
 TEST_F(PlayerInputTest, TapJumpRisesAboutTheLowHeightAndAHeldJumpTheHighOne) {
     Build(kFlat, {2, 1, 0});
