@@ -31,19 +31,6 @@ bool CoversSide(TileShape shape, Vector2 side, float along) {
 
 } // namespace
 
-Bounds TileMapCollider::bounds() const {
-    if (map_ == nullptr) {
-        const Vector2 p = sceneObject().position().xy();
-        return {p, {}};
-    }
-    const Cell o = map_->origin();
-    const Vector2 lo = sceneObject().TransformPoint({static_cast<float>(o.x), static_cast<float>(o.y)});
-    const Vector2 hi = sceneObject().TransformPoint(
-        {static_cast<float>(o.x + map_->width()), static_cast<float>(o.y + map_->height())});
-    return Bounds::FromMinMax({std::min(lo.x, hi.x), std::min(lo.y, hi.y)},
-                              {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
-}
-
 void TileMapCollider::AddShapes(Physics& physics) {
     map_ = sceneObject().GetBehaviour<TileMap>();
     if (map_ != nullptr) {
