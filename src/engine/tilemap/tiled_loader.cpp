@@ -483,7 +483,6 @@ private:
         entry.isTiles = true;
         TiledTileLayer& layer = entry.tiles;
         layer.name = node.attribute("name").value();
-        layer.line = file.LineOf(node);
         const std::string what = "layer " + Quote(layer.name);
 
         std::vector<NamedValue> values;
@@ -625,7 +624,6 @@ private:
         entry.isTiles = false;
         TiledObjectLayer& layer = entry.objects;
         layer.name = node.attribute("name").value();
-        layer.line = file.LineOf(node);
         const std::string what = "object layer " + Quote(layer.name);
         std::vector<NamedValue> values;
         if (!Properties(file, node, ObjectLayerProperties(), what, values) ||
@@ -646,7 +644,6 @@ private:
         if (!Integer(file, node, "id", object.id, 0, INT32_MAX, 0)) {
             return false;
         }
-        object.line = file.LineOf(node);
         object.kind = node.attribute("type").value();
         if (object.kind.empty()) {
             object.kind = node.attribute("class").value();
@@ -700,7 +697,8 @@ private:
                 return Fail(file, node, what + ": 'gid' must be a tile number");
             }
             const TilesetRange* range = nullptr;
-            if (!Resolve(file, object.line, static_cast<std::uint32_t>(*gid), what, range, object.tileId)) {
+            if (!Resolve(file, file.LineOf(node), static_cast<std::uint32_t>(*gid), what, range,
+                         object.tileId)) {
                 return false;
             }
             object.shape = TiledObjectShape::Tile;
