@@ -1,5 +1,6 @@
 #include "engine/physics/tile_map_collider.hpp"
 
+#include <cassert>
 #include <cmath>
 
 namespace engine {
@@ -134,23 +135,23 @@ void TileMapCollider::BuildCell(Physics& physics, int gridX, int gridY) {
 }
 
 void TileMapCollider::OnCellChanged(Cell cell) {
-    Physics* physics = this->physics();
-    if (physics == nullptr || map_ == nullptr) {
-        return;
-    }
+    // Subscribed from Attach to Detach only, so registered and with a map.
+    assert(physics() != nullptr && map_ != nullptr);
+    // The map raises this for a cell of its grid, but a handler that ran before this one may have replaced
+    // the grid: then OnTilesReset has rebuilt every cell already, and a cell now outside is let go.
     const int gridX = cell.x - map_->origin().x;
     const int gridY = cell.y - map_->origin().y;
     if (gridX < 0 || gridY < 0 || gridX >= map_->width() || gridY >= map_->height()) {
         return;
     }
-    BuildCell(*physics, gridX, gridY);
+    BuildCell(*physics(), gridX, gridY);
 }
 
 void TileMapCollider::OnTilesReset() {
-    if (Physics* physics = this->physics()) {
-        ClearShapes(*physics);
-        BuildAll(*physics);
-    }
+    // Subscribed from Attach to Detach only, so registered and with a map.
+    assert(physics() != nullptr && map_ != nullptr);
+    ClearShapes(*physics());
+    BuildAll(*physics());
 }
 
 bool TileMapCollider::IsInnerFace(std::uint32_t shapeKey, Vector2 point, Vector2 normal) const {
