@@ -123,7 +123,8 @@ struct Physics::Impl {
         Shape& s = shapes[static_cast<std::size_t>(id)];
         s.owner = &owner;
         s.key = key;
-        // Polygons are exact: no rounding skin around them for overlap tests.
+        // Polygons are exact: no rounding skin around them for overlap tests. Setting a polygon's vertices
+        // leaves its radius alone, so this holds for the record's life.
         s.polygon.m_radius = 0.0f;
 
         ShapeList& list = lists[owner.slot_];
@@ -533,7 +534,6 @@ ShapeId Physics::CreateBox(Collider& owner, const Bounds& box, std::uint32_t key
     const ShapeId id = impl_->AllocateShape(owner, key);
     Impl::Shape& s = impl_->shapes[static_cast<std::size_t>(id)];
     s.polygon.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
-    s.polygon.m_radius = 0.0f;
     impl_->Insert(id);
     return id;
 }
@@ -548,7 +548,6 @@ ShapeId Physics::CreatePolygon(Collider& owner, const Vector2* points, int count
         vertices[i] = ToB2(points[i]);
     }
     s.polygon.Set(vertices, count);
-    s.polygon.m_radius = 0.0f;
     impl_->Insert(id);
     return id;
 }
@@ -558,7 +557,6 @@ void Physics::MoveBox(ShapeId id, const Bounds& box) {
     assert(s.owner != nullptr);
     const b2Vec2 oldCenter = s.polygon.m_centroid;
     s.polygon.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
-    s.polygon.m_radius = 0.0f;
     s.box.lowerBound = ToB2(box.min());
     s.box.upperBound = ToB2(box.max());
     // The tree keeps a fattened box and only re-inserts the proxy when the shape leaves it.
