@@ -91,13 +91,9 @@ const std::vector<PropertySpec>& ObjectLayerProperties() {
 }
 
 const PropertyValue& ValueOf(const std::vector<NamedValue>& values, std::string_view name) {
-    for (const NamedValue& v : values) {
-        if (v.name == name) {
-            return v.value;
-        }
-    }
     static const PropertyValue none;
-    return none;
+    const PropertyValue* v = FindValue(values, name);
+    return v != nullptr ? *v : none;
 }
 
 // Reads one level file and its tilesets. Every step returns false after setting `error`.

@@ -33,6 +33,9 @@ struct NamedValue {
     PropertyValue value;
 };
 
+// The value named `name` among `values`, or null.
+const PropertyValue* FindValue(const std::vector<NamedValue>& values, std::string_view name);
+
 // A tile layer: a grid the size of the map, made into a scene object with a TileMap.
 struct TiledTileLayer {
     std::string name;
