@@ -45,6 +45,10 @@ void* ToUserData(ShapeId id) {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
 }
 
+ShapeId ShapeOf(void* userData) {
+    return static_cast<ShapeId>(reinterpret_cast<std::uintptr_t>(userData));
+}
+
 } // namespace
 
 struct Physics::Impl {
@@ -242,8 +246,7 @@ struct Physics::Impl {
         RaycastHit best;
 
         float RayCastCallback(const b2RayCastInput& input, std::int32_t proxy) {
-            const auto id =
-                static_cast<ShapeId>(reinterpret_cast<std::uintptr_t>(impl->solids.GetUserData(proxy)));
+            const ShapeId id = ShapeOf(impl->solids.GetUserData(proxy));
             const Shape& s = impl->shapes[static_cast<std::size_t>(id)];
             Collider& c = *s.owner;
             if (c.isTrigger || !mask.Contains(c.sceneObject().layer())) {
@@ -302,7 +305,7 @@ struct Physics::Impl {
         bool found = false;
 
         bool QueryCallback(std::int32_t proxy) {
-            const auto id = static_cast<ShapeId>(reinterpret_cast<std::uintptr_t>(tree->GetUserData(proxy)));
+            const ShapeId id = ShapeOf(tree->GetUserData(proxy));
             const Shape& other = impl->shapes[static_cast<std::size_t>(id)];
             Collider* mine = shape->owner;
             Collider* theirs = other.owner;
