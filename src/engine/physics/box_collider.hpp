@@ -16,7 +16,8 @@ public:
     Vector2 size{1, 1};
     Vector2 offset{0, 0};
 
-    Bounds bounds() const override;
+    // The world box, where the object is now.
+    Bounds bounds() const;
 
 protected:
     void AddShapes(Physics& physics) override;

@@ -20,9 +20,6 @@ public:
     // A trigger reports contacts and is never met by rays.
     bool isTrigger = false;
 
-    // The world box around all of the collider's shapes, where its object is now.
-    virtual Bounds bounds() const = 0;
-
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

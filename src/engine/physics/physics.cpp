@@ -45,6 +45,10 @@ void* ToUserData(ShapeId id) {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
 }
 
+ShapeId ShapeOf(void* userData) {
+    return static_cast<ShapeId>(reinterpret_cast<std::uintptr_t>(userData));
+}
+
 } // namespace
 
 struct Physics::Impl {
@@ -123,7 +127,8 @@ struct Physics::Impl {
         Shape& s = shapes[static_cast<std::size_t>(id)];
         s.owner = &owner;
         s.key = key;
-        // Polygons are exact: no rounding skin around them for overlap tests.
+        // Polygons are exact: no rounding skin around them for overlap tests. Setting a polygon's vertices
+        // leaves its radius alone, so this holds for the record's life.
         s.polygon.m_radius = 0.0f;
 
         ShapeList& list = lists[owner.slot_];
@@ -241,8 +246,7 @@ struct Physics::Impl {
         RaycastHit best;
 
         float RayCastCallback(const b2RayCastInput& input, std::int32_t proxy) {
-            const auto id =
-                static_cast<ShapeId>(reinterpret_cast<std::uintptr_t>(impl->solids.GetUserData(proxy)));
+            const ShapeId id = ShapeOf(impl->solids.GetUserData(proxy));
             const Shape& s = impl->shapes[static_cast<std::size_t>(id)];
             Collider& c = *s.owner;
             if (c.isTrigger || !mask.Contains(c.sceneObject().layer())) {
@@ -301,7 +305,7 @@ struct Physics::Impl {
         bool found = false;
 
         bool QueryCallback(std::int32_t proxy) {
-            const auto id = static_cast<ShapeId>(reinterpret_cast<std::uintptr_t>(tree->GetUserData(proxy)));
+            const ShapeId id = ShapeOf(tree->GetUserData(proxy));
             const Shape& other = impl->shapes[static_cast<std::size_t>(id)];
             Collider* mine = shape->owner;
             Collider* theirs = other.owner;
@@ -533,7 +537,6 @@ ShapeId Physics::CreateBox(Collider& owner, const Bounds& box, std::uint32_t key
     const ShapeId id = impl_->AllocateShape(owner, key);
     Impl::Shape& s = impl_->shapes[static_cast<std::size_t>(id)];
     s.polygon.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
-    s.polygon.m_radius = 0.0f;
     impl_->Insert(id);
     return id;
 }
@@ -548,7 +551,6 @@ ShapeId Physics::CreatePolygon(Collider& owner, const Vector2* points, int count
         vertices[i] = ToB2(points[i]);
     }
     s.polygon.Set(vertices, count);
-    s.polygon.m_radius = 0.0f;
     impl_->Insert(id);
     return id;
 }
@@ -558,7 +560,6 @@ void Physics::MoveBox(ShapeId id, const Bounds& box) {
     assert(s.owner != nullptr);
     const b2Vec2 oldCenter = s.polygon.m_centroid;
     s.polygon.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
-    s.polygon.m_radius = 0.0f;
     s.box.lowerBound = ToB2(box.min());
     s.box.upperBound = ToB2(box.max());
     // The tree keeps a fattened box and only re-inserts the proxy when the shape leaves it.

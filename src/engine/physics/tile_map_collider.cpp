@@ -1,5 +1,6 @@
 #include "engine/physics/tile_map_collider.hpp"
 
+#include <cassert>
 #include <cmath>
 
 namespace engine {
@@ -30,19 +31,6 @@ bool CoversSide(TileShape shape, Vector2 side, float along) {
 }
 
 } // namespace
-
-Bounds TileMapCollider::bounds() const {
-    if (map_ == nullptr) {
-        const Vector2 p = sceneObject().position().xy();
-        return {p, {}};
-    }
-    const Cell o = map_->origin();
-    const Vector2 lo = sceneObject().TransformPoint({static_cast<float>(o.x), static_cast<float>(o.y)});
-    const Vector2 hi = sceneObject().TransformPoint(
-        {static_cast<float>(o.x + map_->width()), static_cast<float>(o.y + map_->height())});
-    return Bounds::FromMinMax({std::min(lo.x, hi.x), std::min(lo.y, hi.y)},
-                              {std::max(lo.x, hi.x), std::max(lo.y, hi.y)});
-}
 
 void TileMapCollider::AddShapes(Physics& physics) {
     map_ = sceneObject().GetBehaviour<TileMap>();
@@ -147,23 +135,23 @@ void TileMapCollider::BuildCell(Physics& physics, int gridX, int gridY) {
 }
 
 void TileMapCollider::OnCellChanged(Cell cell) {
-    Physics* physics = this->physics();
-    if (physics == nullptr || map_ == nullptr) {
-        return;
-    }
+    // Subscribed from Attach to Detach only, so registered and with a map.
+    assert(physics() != nullptr && map_ != nullptr);
+    // The map raises this for a cell of its grid, but a handler that ran before this one may have replaced
+    // the grid: then OnTilesReset has rebuilt every cell already, and a cell now outside is let go.
     const int gridX = cell.x - map_->origin().x;
     const int gridY = cell.y - map_->origin().y;
     if (gridX < 0 || gridY < 0 || gridX >= map_->width() || gridY >= map_->height()) {
         return;
     }
-    BuildCell(*physics, gridX, gridY);
+    BuildCell(*physics(), gridX, gridY);
 }
 
 void TileMapCollider::OnTilesReset() {
-    if (Physics* physics = this->physics()) {
-        ClearShapes(*physics);
-        BuildAll(*physics);
-    }
+    // Subscribed from Attach to Detach only, so registered and with a map.
+    assert(physics() != nullptr && map_ != nullptr);
+    ClearShapes(*physics());
+    BuildAll(*physics());
 }
 
 bool TileMapCollider::IsInnerFace(std::uint32_t shapeKey, Vector2 point, Vector2 normal) const {

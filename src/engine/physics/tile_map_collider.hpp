@@ -22,9 +22,6 @@ public:
     // A copy takes the settings, never the shapes.
     TileMapCollider(const TileMapCollider& o) : BehaviourOf(o) {}
 
-    // The world box of the whole grid.
-    Bounds bounds() const override;
-
 protected:
     void AddShapes(Physics& physics) override;
     bool SyncShapes(Physics& physics) override;

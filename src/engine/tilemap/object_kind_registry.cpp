@@ -18,13 +18,17 @@ std::string_view PropertyTypeName(PropertyType type) {
     return "string";
 }
 
-const PropertyValue* TiledObject::Find(std::string_view property) const {
-    for (const NamedValue& p : properties) {
-        if (p.name == property) {
-            return &p.value;
+const PropertyValue* FindValue(const std::vector<NamedValue>& values, std::string_view name) {
+    for (const NamedValue& v : values) {
+        if (v.name == name) {
+            return &v.value;
         }
     }
     return nullptr;
+}
+
+const PropertyValue* TiledObject::Find(std::string_view property) const {
+    return FindValue(properties, property);
 }
 
 int TiledObject::Int(std::string_view property) const {

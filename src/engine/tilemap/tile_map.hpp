@@ -8,7 +8,6 @@
 #include "engine/core/math.hpp"
 #include "engine/tilemap/tileset.hpp"
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 

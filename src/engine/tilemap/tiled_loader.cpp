@@ -2,6 +2,7 @@
 
 #include "engine/core/content.hpp"
 #include "engine/core/parse_number.hpp"
+#include "engine/core/text_position.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/tile_map_collider.hpp"
 #include "engine/tilemap/tile_map.hpp"
@@ -51,29 +52,18 @@ std::string Quote(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
-// A source file: its name for error lines and where its lines start.
+// A source file: its name and text, for error lines.
 class SourceFile {
 public:
-    SourceFile(std::string name, std::string_view text) : name_(std::move(name)) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                newlines_.push_back(static_cast<std::ptrdiff_t>(i));
-            }
-        }
-    }
+    SourceFile(std::string name, std::string_view text) : name_(std::move(name)), text_(text) {}
     const std::string& name() const { return name_; }
-    int LineAt(std::ptrdiff_t offset) const {
-        if (offset < 0) {
-            return 0;
-        }
-        return 1 + static_cast<int>(std::lower_bound(newlines_.begin(), newlines_.end(), offset) -
-                                    newlines_.begin());
-    }
+    // Line 0 for no offset (pugixml's offset of a missing node).
+    int LineAt(std::ptrdiff_t offset) const { return offset < 0 ? 0 : LineOfOffset(text_, offset); }
     int LineOf(pugi::xml_node node) const { return LineAt(node.offset_debug()); }
 
 private:
     std::string name_;
-    std::vector<std::ptrdiff_t> newlines_;
+    std::string_view text_; // outlives the SourceFile: it is the caller's
 };
 
 // One tileset of the map: the gids from `firstGid` on are its tiles.
@@ -101,13 +91,9 @@ const std::vector<PropertySpec>& ObjectLayerProperties() {
 }
 
 const PropertyValue& ValueOf(const std::vector<NamedValue>& values, std::string_view name) {
-    for (const NamedValue& v : values) {
-        if (v.name == name) {
-            return v.value;
-        }
-    }
     static const PropertyValue none;
-    return none;
+    const PropertyValue* v = FindValue(values, name);
+    return v != nullptr ? *v : none;
 }
 
 // Reads one level file and its tilesets. Every step returns false after setting `error`.
@@ -483,7 +469,6 @@ private:
         entry.isTiles = true;
         TiledTileLayer& layer = entry.tiles;
         layer.name = node.attribute("name").value();
-        layer.line = file.LineOf(node);
         const std::string what = "layer " + Quote(layer.name);
 
         std::vector<NamedValue> values;
@@ -536,9 +521,12 @@ private:
         const pugi::xml_node textNode = data.first_child();
         const std::string_view text =
             textNode.type() == pugi::node_pcdata ? textNode.value() : std::string_view();
+        // A cell's line is the text's first line plus the newlines before it; without the text's offset,
+        // every cell is on the data element's line. The first line is found once, not per cell.
         const std::ptrdiff_t base = textNode.offset_debug();
+        const int firstLine = base >= 0 ? file.LineAt(base) : file.LineOf(data);
         int lineOffset = 0; // newlines seen so far in the text
-        const auto lineHere = [&] { return base >= 0 ? file.LineAt(base) + lineOffset : file.LineOf(data); };
+        const auto lineHere = [&] { return base >= 0 ? firstLine + lineOffset : firstLine; };
 
         cells.reserve(expected);
         const TilesetRange* layerRange = nullptr;
@@ -625,7 +613,6 @@ private:
         entry.isTiles = false;
         TiledObjectLayer& layer = entry.objects;
         layer.name = node.attribute("name").value();
-        layer.line = file.LineOf(node);
         const std::string what = "object layer " + Quote(layer.name);
         std::vector<NamedValue> values;
         if (!Properties(file, node, ObjectLayerProperties(), what, values) ||
@@ -646,7 +633,6 @@ private:
         if (!Integer(file, node, "id", object.id, 0, INT32_MAX, 0)) {
             return false;
         }
-        object.line = file.LineOf(node);
         object.kind = node.attribute("type").value();
         if (object.kind.empty()) {
             object.kind = node.attribute("class").value();
@@ -700,7 +686,8 @@ private:
                 return Fail(file, node, what + ": 'gid' must be a tile number");
             }
             const TilesetRange* range = nullptr;
-            if (!Resolve(file, object.line, static_cast<std::uint32_t>(*gid), what, range, object.tileId)) {
+            if (!Resolve(file, file.LineOf(node), static_cast<std::uint32_t>(*gid), what, range,
+                         object.tileId)) {
                 return false;
             }
             object.shape = TiledObjectShape::Tile;

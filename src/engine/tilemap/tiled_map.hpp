@@ -33,10 +33,12 @@ struct NamedValue {
     PropertyValue value;
 };
 
+// The value named `name` among `values`, or null.
+const PropertyValue* FindValue(const std::vector<NamedValue>& values, std::string_view name);
+
 // A tile layer: a grid the size of the map, made into a scene object with a TileMap.
 struct TiledTileLayer {
     std::string name;
-    int line = 0;                 // in the level file
     int physicsLayer = 0;         // property "layer"
     std::string tag = "Untagged"; // property "tag"
     bool collider = false;        // property "collider": add a TileMapCollider
@@ -58,7 +60,6 @@ enum class TiledObjectShape {
 // One object of an object layer.
 struct TiledObject {
     int id = 0;       // Tiled's object id
-    int line = 0;     // in the level file
     std::string name; // its name, else its kind, else "Object"
     std::string kind; // its type ("type" or "class"); empty for a plain object
     TiledObjectShape shape = TiledObjectShape::Point;
@@ -82,7 +83,6 @@ struct TiledObject {
 // order. Its properties "layer" and "tag" are its objects' physics layer and tag (a kind may change them).
 struct TiledObjectLayer {
     std::string name;
-    int line = 0;
     int physicsLayer = 0;
     std::string tag = "Untagged";
     std::vector<TiledObject> objects;
