@@ -188,9 +188,16 @@ void World::OnBehaviourAttached(Behaviour& b) {
         deferred_.push_back(&b);
         return;
     }
-    b.created_ = true;
-    b.OnCreate();
-    if (b.enabled_ && b.object_->activeInHierarchy() && !b.live_) {
+    Wake(b);
+}
+
+void World::Wake(Behaviour& b) {
+    if (!b.created_) {
+        b.created_ = true;
+        b.OnCreate();
+    }
+    // OnCreate may have deactivated the object.
+    if (b.enabled_ && !b.live_ && b.object_->activeInHierarchy()) {
         EnableBehaviour(b);
     }
 }
@@ -221,13 +228,7 @@ void World::Activate(SceneObject& object) {
             deferred_.push_back(&b);
             continue;
         }
-        if (!b.created_) {
-            b.created_ = true;
-            b.OnCreate();
-        }
-        if (b.enabled_ && !b.live_ && object.activeInHierarchy()) {
-            EnableBehaviour(b);
-        }
+        Wake(b);
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
         SceneObject* child = object.children_[i];
@@ -669,13 +670,7 @@ void World::SwitchScene(int buildIndex, const ScenePreparation& preparation) {
         if (o.destroyRequested() || !o.activeInHierarchy()) {
             continue;
         }
-        if (!b->created_) {
-            b->created_ = true;
-            b->OnCreate();
-        }
-        if (b->enabled_ && !b->live_ && o.activeInHierarchy()) {
-            EnableBehaviour(*b);
-        }
+        Wake(*b);
     }
     sceneLoaded.Raise(activeScene_, LoadSceneMode::Single);
 }

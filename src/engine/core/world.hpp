@@ -193,6 +193,8 @@ private:
     // Object life.
     SceneObject& NewObject(std::string_view name, int scene);
     void OnBehaviourAttached(Behaviour& b);
+    // OnCreate if it has not run yet, then OnEnable if the behaviour is enabled and its object active.
+    void Wake(Behaviour& b);
     void ActivationChanged(SceneObject& object, bool wasActive);
     void Activate(SceneObject& object);
     void Deactivate(SceneObject& object);
