@@ -113,13 +113,7 @@ void World::EndOfFrame() {
     if (requestedScene_ >= 0) {
         const int index = requestedScene_;
         requestedScene_ = -1;
-        const SceneDefinition& def = scenes_[static_cast<std::size_t>(index)];
-        ScenePreparation preparation = def.prepare ? def.prepare() : ScenePreparation{};
-        if (!preparation.error.empty()) {
-            Log::Error(preparation.error);
-        } else {
-            SwitchScene(index, preparation);
-        }
+        LoadSceneNow(index);
     }
     PollLoads();
 
@@ -573,29 +567,37 @@ bool World::LoadFirstScene() {
         Log::Error("No scene is registered");
         return false;
     }
-    const SceneDefinition& def = scenes_.front();
+    return LoadSceneNow(0);
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+    const SceneDefinition& def = scenes_[static_cast<std::size_t>(buildIndex)];
     ScenePreparation preparation = def.prepare ? def.prepare() : ScenePreparation{};
     if (!preparation.error.empty()) {
         Log::Error(preparation.error);
         return false;
     }
-    SwitchScene(0, preparation);
+    SwitchScene(buildIndex, preparation);
     return true;
 }
 
-void World::LoadScene(std::string_view name) {
+int World::BuildIndexToLoad(std::string_view name) const {
     const int index = BuildIndexOf(name);
     if (index < 0) {
         Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered");
-        return;
     }
-    requestedScene_ = index;
+    return index;
+}
+
+void World::LoadScene(std::string_view name) {
+    if (const int index = BuildIndexToLoad(name); index >= 0) {
+        requestedScene_ = index;
+    }
 }
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
-    const int index = BuildIndexOf(name);
+    const int index = BuildIndexToLoad(name);
     if (index < 0) {
-        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered");
         return nullptr;
     }
     auto load = std::make_shared<SceneLoad>();

@@ -212,6 +212,10 @@ private:
     // Frame phases.
     void RunStarts();
     void EndOfFrame();
+    // Prepares and switches to the scene at once; false (with the preparation's error line) when it failed.
+    bool LoadSceneNow(int buildIndex);
+    // The build index of a scene to load, or -1 after an error line for a name that is not registered.
+    int BuildIndexToLoad(std::string_view name) const;
     void PollLoads();
     void SwitchScene(int buildIndex, const ScenePreparation& preparation);
     void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem);
