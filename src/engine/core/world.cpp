@@ -397,7 +397,7 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
         for (SceneObject* r : roots_) {
             if (r->name() == first && r->activeSelf()) {
                 SceneObject* found = r->FindChild(nameOrPath.substr(slash + 1));
-                if (found != nullptr && found->activeInHierarchy()) {
+                if (found != nullptr && found->activeInHierarchy() && !found->destroyRequested()) {
                     return found;
                 }
             }

@@ -93,8 +93,8 @@ public:
             }
         }
     }
-    // An active object by name, or by a path from a root ("Canvas/MainMenu/Play", whose inner parts may be
-    // inactive as long as the last one is found).
+    // An object by name, or by a path from a root ("Canvas/MainMenu/Play"); either way it must be active in
+    // the hierarchy (so every part of a path is active) and not about to be destroyed.
     SceneObject* Find(std::string_view nameOrPath) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
