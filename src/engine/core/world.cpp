@@ -18,6 +18,7 @@ World::World() {
     behaviours_.reserve(1024);
     startQueue_.reserve(256);
     destroyQueue_.reserve(64);
+    destroyStack_.reserve(64);
     delayedDestroys_.reserve(64);
 }
 
@@ -289,8 +290,12 @@ void World::DestroyNow(SceneObject& object) {
     if (object.activeInHierarchy()) {
         Deactivate(object);
     }
-    // OnDestroy for the whole subtree, parents first.
-    std::vector<SceneObject*> stack{&object};
+    // OnDestroy for the whole subtree, parents first, on a stack that keeps its room from one destroy to the
+    // next. Hooks only queue further destroys, but it is taken out while in use all the same, so that a
+    // nested call would walk a stack of its own.
+    std::vector<SceneObject*> stack = std::move(destroyStack_);
+    stack.clear();
+    stack.push_back(&object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -306,6 +311,7 @@ void World::DestroyNow(SceneObject& object) {
             stack.push_back(child);
         }
     }
+    destroyStack_ = std::move(stack);
     if (object.parent_ != nullptr) {
         std::erase(object.parent_->children_, &object);
         object.parent_ = nullptr;

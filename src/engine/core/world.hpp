@@ -227,7 +227,8 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Behaviour*> behaviours_; // creation order; null where one was destroyed
     std::vector<Behaviour*> startQueue_;
-    std::vector<ObjectId> destroyQueue_; // ids: an entry may go with an ancestor first
+    std::vector<ObjectId> destroyQueue_;     // ids: an entry may go with an ancestor first
+    std::vector<SceneObject*> destroyStack_; // DestroyNow's walk of a subtree, kept to spare an allocation
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<SceneObject*> templates_;
     std::vector<SceneDefinition> scenes_;
