@@ -499,8 +499,31 @@ SceneObject& World::CopyTree(const SceneObject& original, SceneObject* parent, i
     return copy;
 }
 
-SceneObject& World::FinishInstantiate(SceneObject& copy, const CloneMap& map,
-                                      const std::vector<SceneObject*>& copies) {
+SceneObject& World::Instantiate(ObjectTemplate t) {
+    return InstantiateCopy(t, nullptr, std::nullopt);
+}
+
+SceneObject& World::Instantiate(ObjectTemplate t, Vector3 position) {
+    return InstantiateCopy(t, nullptr, position);
+}
+
+SceneObject& World::Instantiate(ObjectTemplate t, SceneObject& parent) {
+    return InstantiateCopy(t, &parent, std::nullopt);
+}
+
+SceneObject& World::InstantiateCopy(ObjectTemplate t, SceneObject* parent, std::optional<Vector3> position) {
+    assert(t.root() != nullptr);
+    CloneMap map;
+    std::vector<SceneObject*> copies;
+    SceneObject& copy =
+        CopyTree(*t.root(), parent, parent != nullptr ? parent->scene() : buildingScene_, map, copies);
+    if (position) {
+        copy.localPosition_ = *position;
+        copy.localEuler_ = {};
+    }
+    if (parent == nullptr) {
+        roots_.push_back(&copy);
+    }
     for (SceneObject* o : copies) {
         for (auto& b : o->behaviours_) {
             b->RemapReferences(map);
@@ -513,35 +536,6 @@ SceneObject& World::FinishInstantiate(SceneObject& copy, const CloneMap& map,
         }
     }
     return copy;
-}
-
-SceneObject& World::Instantiate(ObjectTemplate t) {
-    assert(t.root() != nullptr);
-    CloneMap map;
-    std::vector<SceneObject*> copies;
-    SceneObject& copy = CopyTree(*t.root(), nullptr, buildingScene_, map, copies);
-    copy.activeSelf_ = t.root()->activeSelf_;
-    roots_.push_back(&copy);
-    return FinishInstantiate(copy, map, copies);
-}
-
-SceneObject& World::Instantiate(ObjectTemplate t, Vector3 position) {
-    assert(t.root() != nullptr);
-    CloneMap map;
-    std::vector<SceneObject*> copies;
-    SceneObject& copy = CopyTree(*t.root(), nullptr, buildingScene_, map, copies);
-    copy.localPosition_ = position;
-    copy.localEuler_ = {};
-    roots_.push_back(&copy);
-    return FinishInstantiate(copy, map, copies);
-}
-
-SceneObject& World::Instantiate(ObjectTemplate t, SceneObject& parent) {
-    assert(t.root() != nullptr);
-    CloneMap map;
-    std::vector<SceneObject*> copies;
-    SceneObject& copy = CopyTree(*t.root(), &parent, parent.scene(), map, copies);
-    return FinishInstantiate(copy, map, copies);
 }
 
 // ---------------------------------------------------------------- scenes

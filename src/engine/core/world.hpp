@@ -28,6 +28,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -206,8 +207,9 @@ private:
     void FreeObject(SceneObject& object);
     SceneObject& CopyTree(const SceneObject& original, SceneObject* parent, int scene, CloneMap& map,
                           std::vector<SceneObject*>& copies);
-    SceneObject& FinishInstantiate(SceneObject& copy, const CloneMap& map,
-                                   const std::vector<SceneObject*>& copies);
+    // A copy under `parent` (none: at the scene root), at `position` with no rotation if one is given,
+    // else keeping the template's local values.
+    SceneObject& InstantiateCopy(ObjectTemplate t, SceneObject* parent, std::optional<Vector3> position);
 
     // Frame phases.
     void RunStarts();
