@@ -544,15 +544,6 @@ void World::RegisterScene(SceneDefinition definition) {
     scenes_.push_back(std::move(definition));
 }
 
-const SceneDefinition* World::SceneByName(std::string_view name) const {
-    for (const SceneDefinition& d : scenes_) {
-        if (d.name == name) {
-            return &d;
-        }
-    }
-    return nullptr;
-}
-
 int World::BuildIndexOf(std::string_view name) const {
     for (std::size_t i = 0; i < scenes_.size(); ++i) {
         if (scenes_[i].name == name) {

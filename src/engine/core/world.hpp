@@ -119,7 +119,6 @@ public:
     // Build indices follow the order of registration.
     void RegisterScene(SceneDefinition definition);
     int SceneCount() const { return static_cast<int>(scenes_.size()); }
-    const SceneDefinition* SceneByName(std::string_view name) const;
     int BuildIndexOf(std::string_view name) const;
     // Loads the scene with build index 0 now (the program's start).
     bool LoadFirstScene();
@@ -150,12 +149,6 @@ public:
             }
         }
         return nullptr;
-    }
-    template <class T, class... Args> T& Emplace(Args&&... args) {
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *owned;
-        AddSubsystem(typeid(T), std::move(owned));
-        return ref;
     }
 
     // Advances with every change of any object's transform (see SceneObject::transformVersion): while it

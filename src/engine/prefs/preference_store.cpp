@@ -208,14 +208,6 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
-void PreferenceStore::DeleteKey(std::string_view key) {
-    auto it = values_.find(key);
-    if (it != values_.end()) {
-        values_.erase(it);
-    }
-    pending_.push_back({Change::Kind::Delete, std::string(key), 0});
-}
-
 void PreferenceStore::DeleteAll() {
     values_.clear();
     pending_.clear();

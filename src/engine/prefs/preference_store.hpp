@@ -37,13 +37,11 @@ public:
               std::chrono::milliseconds busyWait = std::chrono::milliseconds(2000));
     // Commits what is pending and closes the file.
     void Close();
-    bool isOpen() const { return db_ != nullptr; }
     const std::filesystem::path& path() const { return path_; }
 
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
     void SetInt(std::string_view key, std::int32_t value);
     bool HasKey(std::string_view key) const;
-    void DeleteKey(std::string_view key);
     void DeleteAll();
     // Every key and value, sorted by key.
     std::vector<std::pair<std::string, std::int32_t>> All() const;
