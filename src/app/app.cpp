@@ -48,8 +48,9 @@ int RunPrefs(const Options& o, const std::filesystem::path& dataDir) {
     case Options::Command::Play:
         break;
     }
+    // Closing commits; a commit that failed (its error line is written) leaves the changes pending.
     store.Close();
-    return 0;
+    return store.hasPendingChanges() ? 1 : 0;
 }
 
 int RunGame(const Options& o, const std::filesystem::path& executable, const std::filesystem::path& dataDir) {
@@ -123,6 +124,8 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
         o.fixedDt ? o.fixedDt : (o.headless ? std::optional(kHeadlessFrameTime) : std::nullopt);
     auto last = std::chrono::steady_clock::now();
     bool screenshotTaken = false;
+    // A screenshot or report that could not be written (each writes its error line) fails the run.
+    bool written = true;
     for (;;) {
         if (!presenter->PumpEvents(world)) {
             break;
@@ -140,7 +143,7 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
 
         const double t = world.time().time + 1e-9;
         if (!o.screenshotFile.empty() && o.screenshotAt && !screenshotTaken && t >= *o.screenshotAt) {
-            presenter->Screenshot(world, o.screenshotFile);
+            written = presenter->Screenshot(world, o.screenshotFile) && written;
             screenshotTaken = true;
         }
         if (o.quitAfter && t >= *o.quitAfter) {
@@ -148,13 +151,13 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
         }
     }
     if (!o.screenshotFile.empty() && !screenshotTaken) {
-        presenter->Screenshot(world, o.screenshotFile);
+        written = presenter->Screenshot(world, o.screenshotFile) && written;
     }
     if (!o.reportFile.empty()) {
-        WriteReport(world, o.reportFile);
+        written = WriteReport(world, o.reportFile) && written;
     }
     engine::PreferenceStore::Instance().Close();
-    return 0;
+    return written ? 0 : 1;
 }
 
 } // namespace

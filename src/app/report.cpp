@@ -64,7 +64,7 @@ bool WriteReport(engine::World& world, const std::filesystem::path& file) {
     json.EndObject();
     json.Key("log").BeginArray();
     for (const auto& line : engine::Log::Recent()) {
-        json.Value((line.level == engine::Log::Level::Error ? "error: " : "") + line.text);
+        json.Value(engine::Log::Format(line));
     }
     json.EndArray();
     WriteUi(world, json);

@@ -1,5 +1,5 @@
-// The program's command line: a timed headless run with a report, the prefs commands, and usage errors that
-// write nothing.
+// The program's command line: a timed headless run with a report, the prefs commands, usage errors that
+// write nothing, and a report or screenshot that cannot be written failing the run.
 
 #include "program.hpp"
 
@@ -36,6 +36,28 @@ TEST(CommandLineTest, PrefsSetThenGet) {
     EXPECT_EQ(RunProgram({"prefs", "get", "absent", "--data-dir", dir.string()}).out, "0\n");
     ASSERT_EQ(RunProgram({"prefs", "reset", "--data-dir", dir.string()}).exitCode, 0);
     EXPECT_EQ(RunProgram({"prefs", "list", "--data-dir", dir.string()}).out, "");
+    fs::remove_all(dir);
+}
+
+TEST(CommandLineTest, ReportOrScreenshotThatCannotBeWrittenExitsOne) {
+    const fs::path dir = test::FreshDir("unwritable");
+    const fs::path missing = dir / "missing" / "out";
+    struct Case {
+        std::string option;
+        fs::path file;
+    };
+    const Case cases[] = {
+        {"--report", fs::path(missing.string() + ".json")},
+        {"--screenshot", fs::path(missing.string() + ".png")},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunProgram({"--headless", "--quit-after", "0.1", c.option, c.file.string(),
+                                   "--data-dir", (dir / "data").string()});
+        EXPECT_EQ(r.exitCode, 1) << c.option << ": " << r.err;
+        EXPECT_NE(r.err.find("error: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.file.string()), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(c.file)) << c.option;
+    }
     fs::remove_all(dir);
 }
 

@@ -51,13 +51,6 @@ std::optional<std::filesystem::path> Content::FindText(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<std::string> Content::LoadText(std::string_view name) {
-    if (auto path = FindText(name)) {
-        return ReadFile(*path);
-    }
-    return std::nullopt;
-}
-
 std::optional<std::string> Content::ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

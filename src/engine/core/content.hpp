@@ -22,7 +22,6 @@ public:
     static std::optional<std::filesystem::path> Find(std::string_view relativePath);
     // A text resource by name: "Language" is found as Language.xml, language.xml, Language.txt, ...
     static std::optional<std::filesystem::path> FindText(std::string_view name);
-    static std::optional<std::string> LoadText(std::string_view name);
     static std::optional<std::string> ReadFile(const std::filesystem::path& path);
 };
 

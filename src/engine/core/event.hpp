@@ -62,16 +62,6 @@ public:
         CompactIfIdle();
     }
 
-    // Removes every handler whose object is `object` (whatever its function).
-    void RemoveAllOf(const void* object) {
-        for (Handler& h : handlers_) {
-            if (h.alive && h.object == object) {
-                Kill(h);
-            }
-        }
-        CompactIfIdle();
-    }
-
     void RemoveAll() {
         for (Handler& h : handlers_) {
             Kill(h);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -21,18 +22,19 @@ LogState& State() {
     return state;
 }
 
-void Write(Log::Level level, std::string_view line) {
+void Write(Log::Level level, std::string_view text) {
+    Log::Line line{level, std::string(text)};
+    const std::string out = Log::Format(line);
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    const char* prefix = level == Log::Level::Error ? "error: " : "";
     if (s.echo) {
-        std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(out.size()), out.data());
     }
     if (s.file != nullptr) {
-        std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+        std::fprintf(s.file, "%.*s\n", static_cast<int>(out.size()), out.data());
         std::fflush(s.file);
     }
-    s.recent.push_back({level, std::string(line)});
+    s.recent.push_back(std::move(line));
     if (s.recent.size() > kKeptLines) {
         s.recent.pop_front();
     }
@@ -45,6 +47,10 @@ void Log::Info(std::string_view line) {
 }
 void Log::Error(std::string_view line) {
     Write(Level::Error, line);
+}
+
+std::string Log::Format(const Line& line) {
+    return (line.level == Level::Error ? "error: " : "") + line.text;
 }
 
 void Log::SetFile(const std::filesystem::path& path) {

@@ -25,6 +25,8 @@ public:
         Level level;
         std::string text;
     };
+    // A line as it is written out: an error's begins with "error: ".
+    static std::string Format(const Line& line);
     // The newest lines, oldest first.
     static std::vector<Line> Recent();
     static void ClearRecent();

@@ -99,14 +99,6 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
     return nullptr;
 }
 
-int SceneObject::siblingIndex() const {
-    if (parent_ == nullptr) {
-        return 0;
-    }
-    const auto& siblings = parent_->children_;
-    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
-}
-
 std::string SceneObject::Path() const {
     if (parent_ == nullptr) {
         return name_;

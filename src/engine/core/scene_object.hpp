@@ -78,7 +78,6 @@ public:
     // Makes this object the last child of `parent` (none: a root). With worldPositionStays the world
     // position is kept; otherwise the local values are kept.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
-    int siblingIndex() const;
     // "Canvas/MainMenu/Play".
     std::string Path() const;
 

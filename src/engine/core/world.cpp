@@ -18,6 +18,7 @@ World::World() {
     behaviours_.reserve(1024);
     startQueue_.reserve(256);
     destroyQueue_.reserve(64);
+    destroyStack_.reserve(64);
     delayedDestroys_.reserve(64);
 }
 
@@ -113,13 +114,7 @@ void World::EndOfFrame() {
     if (requestedScene_ >= 0) {
         const int index = requestedScene_;
         requestedScene_ = -1;
-        const SceneDefinition& def = scenes_[static_cast<std::size_t>(index)];
-        ScenePreparation preparation = def.prepare ? def.prepare() : ScenePreparation{};
-        if (!preparation.error.empty()) {
-            Log::Error(preparation.error);
-        } else {
-            SwitchScene(index, preparation);
-        }
+        LoadSceneNow(index);
     }
     PollLoads();
 
@@ -188,9 +183,16 @@ void World::OnBehaviourAttached(Behaviour& b) {
         deferred_.push_back(&b);
         return;
     }
-    b.created_ = true;
-    b.OnCreate();
-    if (b.enabled_ && b.object_->activeInHierarchy() && !b.live_) {
+    Wake(b);
+}
+
+void World::Wake(Behaviour& b) {
+    if (!b.created_) {
+        b.created_ = true;
+        b.OnCreate();
+    }
+    // OnCreate may have deactivated the object.
+    if (b.enabled_ && !b.live_ && b.object_->activeInHierarchy()) {
         EnableBehaviour(b);
     }
 }
@@ -221,13 +223,7 @@ void World::Activate(SceneObject& object) {
             deferred_.push_back(&b);
             continue;
         }
-        if (!b.created_) {
-            b.created_ = true;
-            b.OnCreate();
-        }
-        if (b.enabled_ && !b.live_ && object.activeInHierarchy()) {
-            EnableBehaviour(b);
-        }
+        Wake(b);
     }
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
         SceneObject* child = object.children_[i];
@@ -294,8 +290,12 @@ void World::DestroyNow(SceneObject& object) {
     if (object.activeInHierarchy()) {
         Deactivate(object);
     }
-    // OnDestroy for the whole subtree, parents first.
-    std::vector<SceneObject*> stack{&object};
+    // OnDestroy for the whole subtree, parents first, on a stack that keeps its room from one destroy to the
+    // next. Hooks only queue further destroys, but it is taken out while in use all the same, so that a
+    // nested call would walk a stack of its own.
+    std::vector<SceneObject*> stack = std::move(destroyStack_);
+    stack.clear();
+    stack.push_back(&object);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -311,6 +311,7 @@ void World::DestroyNow(SceneObject& object) {
             stack.push_back(child);
         }
     }
+    destroyStack_ = std::move(stack);
     if (object.parent_ != nullptr) {
         std::erase(object.parent_->children_, &object);
         object.parent_ = nullptr;
@@ -402,7 +403,7 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
         for (SceneObject* r : roots_) {
             if (r->name() == first && r->activeSelf()) {
                 SceneObject* found = r->FindChild(nameOrPath.substr(slash + 1));
-                if (found != nullptr && found->activeInHierarchy()) {
+                if (found != nullptr && found->activeInHierarchy() && !found->destroyRequested()) {
                     return found;
                 }
             }
@@ -498,8 +499,31 @@ SceneObject& World::CopyTree(const SceneObject& original, SceneObject* parent, i
     return copy;
 }
 
-SceneObject& World::FinishInstantiate(SceneObject& copy, const CloneMap& map,
-                                      const std::vector<SceneObject*>& copies) {
+SceneObject& World::Instantiate(ObjectTemplate t) {
+    return InstantiateCopy(t, nullptr, std::nullopt);
+}
+
+SceneObject& World::Instantiate(ObjectTemplate t, Vector3 position) {
+    return InstantiateCopy(t, nullptr, position);
+}
+
+SceneObject& World::Instantiate(ObjectTemplate t, SceneObject& parent) {
+    return InstantiateCopy(t, &parent, std::nullopt);
+}
+
+SceneObject& World::InstantiateCopy(ObjectTemplate t, SceneObject* parent, std::optional<Vector3> position) {
+    assert(t.root() != nullptr);
+    CloneMap map;
+    std::vector<SceneObject*> copies;
+    SceneObject& copy =
+        CopyTree(*t.root(), parent, parent != nullptr ? parent->scene() : buildingScene_, map, copies);
+    if (position) {
+        copy.localPosition_ = *position;
+        copy.localEuler_ = {};
+    }
+    if (parent == nullptr) {
+        roots_.push_back(&copy);
+    }
     for (SceneObject* o : copies) {
         for (auto& b : o->behaviours_) {
             b->RemapReferences(map);
@@ -514,48 +538,10 @@ SceneObject& World::FinishInstantiate(SceneObject& copy, const CloneMap& map,
     return copy;
 }
 
-SceneObject& World::Instantiate(ObjectTemplate t) {
-    assert(t.root() != nullptr);
-    CloneMap map;
-    std::vector<SceneObject*> copies;
-    SceneObject& copy = CopyTree(*t.root(), nullptr, buildingScene_, map, copies);
-    copy.activeSelf_ = t.root()->activeSelf_;
-    roots_.push_back(&copy);
-    return FinishInstantiate(copy, map, copies);
-}
-
-SceneObject& World::Instantiate(ObjectTemplate t, Vector3 position) {
-    assert(t.root() != nullptr);
-    CloneMap map;
-    std::vector<SceneObject*> copies;
-    SceneObject& copy = CopyTree(*t.root(), nullptr, buildingScene_, map, copies);
-    copy.localPosition_ = position;
-    copy.localEuler_ = {};
-    roots_.push_back(&copy);
-    return FinishInstantiate(copy, map, copies);
-}
-
-SceneObject& World::Instantiate(ObjectTemplate t, SceneObject& parent) {
-    assert(t.root() != nullptr);
-    CloneMap map;
-    std::vector<SceneObject*> copies;
-    SceneObject& copy = CopyTree(*t.root(), &parent, parent.scene(), map, copies);
-    return FinishInstantiate(copy, map, copies);
-}
-
 // ---------------------------------------------------------------- scenes
 
 void World::RegisterScene(SceneDefinition definition) {
     scenes_.push_back(std::move(definition));
-}
-
-const SceneDefinition* World::SceneByName(std::string_view name) const {
-    for (const SceneDefinition& d : scenes_) {
-        if (d.name == name) {
-            return &d;
-        }
-    }
-    return nullptr;
 }
 
 int World::BuildIndexOf(std::string_view name) const {
@@ -572,29 +558,37 @@ bool World::LoadFirstScene() {
         Log::Error("No scene is registered");
         return false;
     }
-    const SceneDefinition& def = scenes_.front();
+    return LoadSceneNow(0);
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+    const SceneDefinition& def = scenes_[static_cast<std::size_t>(buildIndex)];
     ScenePreparation preparation = def.prepare ? def.prepare() : ScenePreparation{};
     if (!preparation.error.empty()) {
         Log::Error(preparation.error);
         return false;
     }
-    SwitchScene(0, preparation);
+    SwitchScene(buildIndex, preparation);
     return true;
 }
 
-void World::LoadScene(std::string_view name) {
+int World::BuildIndexToLoad(std::string_view name) const {
     const int index = BuildIndexOf(name);
     if (index < 0) {
         Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered");
-        return;
     }
-    requestedScene_ = index;
+    return index;
+}
+
+void World::LoadScene(std::string_view name) {
+    if (const int index = BuildIndexToLoad(name); index >= 0) {
+        requestedScene_ = index;
+    }
 }
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
-    const int index = BuildIndexOf(name);
+    const int index = BuildIndexToLoad(name);
     if (index < 0) {
-        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not registered");
         return nullptr;
     }
     auto load = std::make_shared<SceneLoad>();
@@ -669,13 +663,7 @@ void World::SwitchScene(int buildIndex, const ScenePreparation& preparation) {
         if (o.destroyRequested() || !o.activeInHierarchy()) {
             continue;
         }
-        if (!b->created_) {
-            b->created_ = true;
-            b->OnCreate();
-        }
-        if (b->enabled_ && !b->live_ && o.activeInHierarchy()) {
-            EnableBehaviour(*b);
-        }
+        Wake(*b);
     }
     sceneLoaded.Raise(activeScene_, LoadSceneMode::Single);
 }

@@ -28,6 +28,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -93,8 +94,8 @@ public:
             }
         }
     }
-    // An active object by name, or by a path from a root ("Canvas/MainMenu/Play", whose inner parts may be
-    // inactive as long as the last one is found).
+    // An object by name, or by a path from a root ("Canvas/MainMenu/Play"); either way it must be active in
+    // the hierarchy (so every part of a path is active) and not about to be destroyed.
     SceneObject* Find(std::string_view nameOrPath) const;
     SceneObject* FindWithTag(std::string_view tag) const;
     void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
@@ -118,7 +119,6 @@ public:
     // Build indices follow the order of registration.
     void RegisterScene(SceneDefinition definition);
     int SceneCount() const { return static_cast<int>(scenes_.size()); }
-    const SceneDefinition* SceneByName(std::string_view name) const;
     int BuildIndexOf(std::string_view name) const;
     // Loads the scene with build index 0 now (the program's start).
     bool LoadFirstScene();
@@ -149,12 +149,6 @@ public:
             }
         }
         return nullptr;
-    }
-    template <class T, class... Args> T& Emplace(Args&&... args) {
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *owned;
-        AddSubsystem(typeid(T), std::move(owned));
-        return ref;
     }
 
     // Advances with every change of any object's transform (see SceneObject::transformVersion): while it
@@ -193,6 +187,8 @@ private:
     // Object life.
     SceneObject& NewObject(std::string_view name, int scene);
     void OnBehaviourAttached(Behaviour& b);
+    // OnCreate if it has not run yet, then OnEnable if the behaviour is enabled and its object active.
+    void Wake(Behaviour& b);
     void ActivationChanged(SceneObject& object, bool wasActive);
     void Activate(SceneObject& object);
     void Deactivate(SceneObject& object);
@@ -204,12 +200,17 @@ private:
     void FreeObject(SceneObject& object);
     SceneObject& CopyTree(const SceneObject& original, SceneObject* parent, int scene, CloneMap& map,
                           std::vector<SceneObject*>& copies);
-    SceneObject& FinishInstantiate(SceneObject& copy, const CloneMap& map,
-                                   const std::vector<SceneObject*>& copies);
+    // A copy under `parent` (none: at the scene root), at `position` with no rotation if one is given,
+    // else keeping the template's local values.
+    SceneObject& InstantiateCopy(ObjectTemplate t, SceneObject* parent, std::optional<Vector3> position);
 
     // Frame phases.
     void RunStarts();
     void EndOfFrame();
+    // Prepares and switches to the scene at once; false (with the preparation's error line) when it failed.
+    bool LoadSceneNow(int buildIndex);
+    // The build index of a scene to load, or -1 after an error line for a name that is not registered.
+    int BuildIndexToLoad(std::string_view name) const;
     void PollLoads();
     void SwitchScene(int buildIndex, const ScenePreparation& preparation);
     void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem);
@@ -221,7 +222,8 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Behaviour*> behaviours_; // creation order; null where one was destroyed
     std::vector<Behaviour*> startQueue_;
-    std::vector<ObjectId> destroyQueue_; // ids: an entry may go with an ancestor first
+    std::vector<ObjectId> destroyQueue_;     // ids: an entry may go with an ancestor first
+    std::vector<SceneObject*> destroyStack_; // DestroyNow's walk of a subtree, kept to spare an allocation
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<SceneObject*> templates_;
     std::vector<SceneDefinition> scenes_;

@@ -11,14 +11,21 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER "
     "NOT NULL) WITHOUT ROWID";
 
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
+// Returns the primary result code, so that callers compare against SQLITE_BUSY, SQLITE_CORRUPT, ...
+int Exec(sqlite3* db, const char* sql, std::string& error) {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
         error = message != nullptr ? message : sqlite3_errmsg(db);
         sqlite3_free(message);
-        return false;
     }
-    return true;
+    return rc & 0xff;
+}
+
+// Damage is the one failure a fresh store mends; anything else (busy, locked, no folder, no permission)
+// would lose a healthy store if it were moved aside.
+bool IsDamaged(int rc) {
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
 } // namespace
@@ -32,17 +39,35 @@ PreferenceStore::~PreferenceStore() {
     Close();
 }
 
-bool PreferenceStore::Open(const std::filesystem::path& file) {
+bool PreferenceStore::Open(const std::filesystem::path& file, std::chrono::milliseconds busyWait) {
     Close();
     values_.clear();
     pending_.clear();
+    busyWait_ = busyWait;
+    commitFailing_ = false;
     std::string error;
-    if (OpenFile(file, error) && LoadAll(error)) {
+    int rc = OpenFile(file, error);
+    if (rc == SQLITE_OK) {
+        rc = LoadAll(error);
+    }
+    if (rc == SQLITE_OK) {
         return true;
     }
-    MoveAside(error);
+    if (!IsDamaged(rc)) {
+        Log::Error("Preference store " + file.string() + " could not be opened (" + error +
+                   "); it is left as it is and this run's changes will not be saved");
+        Close();
+        return false;
+    }
+    if (!MoveAside(error)) {
+        return false;
+    }
     error.clear();
-    if (OpenFile(file, error) && LoadAll(error)) {
+    rc = OpenFile(file, error);
+    if (rc == SQLITE_OK) {
+        rc = LoadAll(error);
+    }
+    if (rc == SQLITE_OK) {
         return true;
     }
     Log::Error("Preference store " + file.string() + " could not be created: " + error);
@@ -50,35 +75,64 @@ bool PreferenceStore::Open(const std::filesystem::path& file) {
     return false;
 }
 
-bool PreferenceStore::OpenFile(const std::filesystem::path& file, std::string& error) {
+int PreferenceStore::OpenFile(const std::filesystem::path& file, std::string& error) {
     path_ = file;
-    std::error_code ec;
     if (file.has_parent_path()) {
+        std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            error = "its folder cannot be made: " + ec.message();
+            return SQLITE_CANTOPEN;
+        }
     }
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
         error = db_ != nullptr ? sqlite3_errmsg(db_) : "cannot open";
         sqlite3_close(db_);
         db_ = nullptr;
-        return false;
+        return rc & 0xff;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
     // The write-ahead log keeps every committed transaction safe when the process is killed.
-    return Exec(db_, "PRAGMA journal_mode=WAL", error) && Exec(db_, "PRAGMA synchronous=NORMAL", error) &&
-           Exec(db_, kSchema, error);
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
+        if (const int failed = Exec(db_, sql, error); failed != SQLITE_OK) {
+            return failed;
+        }
+    }
+    return SQLITE_OK;
 }
 
-bool PreferenceStore::LoadAll(std::string& error) {
-    if (!Exec(db_, "PRAGMA quick_check", error)) {
-        return false;
+int PreferenceStore::LoadAll(std::string& error) {
+    // The quick check answers "ok" in one row, or lists the damage it found.
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
     }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &statement, nullptr) != SQLITE_OK) {
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        const auto* answer =
+            rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+        if (answer != nullptr && std::string_view(answer) == "ok") {
+            rc = SQLITE_OK;
+        } else {
+            error = "damaged: " + std::string(answer != nullptr ? answer : "its check gave no answer");
+            rc = SQLITE_CORRUPT;
+        }
+    } else {
         error = sqlite3_errmsg(db_);
-        return false;
     }
-    int rc;
+    sqlite3_finalize(check);
+    if (rc != SQLITE_OK) {
+        return rc & 0xff;
+    }
+
+    sqlite3_stmt* statement = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        // A database whose prefs table has other columns is no store of ours: the same as damage.
+        return (rc & 0xff) == SQLITE_ERROR ? SQLITE_NOTADB : rc & 0xff;
+    }
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         values_[key != nullptr ? key : ""] = static_cast<std::int32_t>(sqlite3_column_int64(statement, 1));
@@ -88,10 +142,10 @@ bool PreferenceStore::LoadAll(std::string& error) {
         values_.clear();
     }
     sqlite3_finalize(statement);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc & 0xff;
 }
 
-void PreferenceStore::MoveAside(const std::string& reason) {
+bool PreferenceStore::MoveAside(const std::string& reason) {
     if (db_ != nullptr) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -105,7 +159,13 @@ void PreferenceStore::MoveAside(const std::string& reason) {
             break;
         }
     }
+    const std::string damaged = "Preference store " + path_.string() + " could not be read (" + reason + ")";
     std::filesystem::rename(path_, aside, ec);
+    if (ec) {
+        Log::Error(damaged + " and could not be moved to " + aside.string() + ": " + ec.message() +
+                   "; this run's changes will not be saved");
+        return false;
+    }
     for (const char* suffix : {"-wal", "-shm"}) {
         std::filesystem::path side = path_;
         side += suffix;
@@ -113,10 +173,16 @@ void PreferenceStore::MoveAside(const std::string& reason) {
         sideAside += suffix;
         if (std::filesystem::exists(side, ec)) {
             std::filesystem::rename(side, sideAside, ec);
+            if (ec) {
+                // A fresh store beside the old write-ahead log could take in its pages.
+                Log::Error(damaged + "; moved it to " + aside.string() + " but could not move " +
+                           side.string() + ": " + ec.message() + "; this run's changes will not be saved");
+                return false;
+            }
         }
     }
-    Log::Error("Preference store " + path_.string() + " could not be read (" + reason + "); moved it to " +
-               aside.string() + " and started a fresh store");
+    Log::Error(damaged + "; moved it to " + aside.string() + " and started a fresh store");
+    return true;
 }
 
 void PreferenceStore::Close() {
@@ -142,14 +208,6 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
-void PreferenceStore::DeleteKey(std::string_view key) {
-    auto it = values_.find(key);
-    if (it != values_.end()) {
-        values_.erase(it);
-    }
-    pending_.push_back({Change::Kind::Delete, std::string(key), 0});
-}
-
 void PreferenceStore::DeleteAll() {
     values_.clear();
     pending_.clear();
@@ -169,8 +227,8 @@ void PreferenceStore::Commit() {
         return;
     }
     std::string error;
-    if (!Exec(db_, "BEGIN IMMEDIATE", error)) {
-        Log::Error("Preference store " + path_.string() + ": " + error);
+    if (Exec(db_, "BEGIN IMMEDIATE", error) != SQLITE_OK) {
+        LogCommitFailure(error);
         return; // kept pending; the next frame tries again
     }
     sqlite3_stmt* set = nullptr;
@@ -197,7 +255,7 @@ void PreferenceStore::Commit() {
             sqlite3_reset(remove);
             break;
         case Change::Kind::DeleteAll:
-            ok = Exec(db_, "DELETE FROM prefs", error);
+            ok = Exec(db_, "DELETE FROM prefs", error) == SQLITE_OK;
             break;
         }
     }
@@ -206,12 +264,25 @@ void PreferenceStore::Commit() {
     }
     sqlite3_finalize(set);
     sqlite3_finalize(remove);
-    if (ok && Exec(db_, "COMMIT", error)) {
+    if (ok && Exec(db_, "COMMIT", error) == SQLITE_OK) {
         pending_.clear();
+        if (commitFailing_) {
+            commitFailing_ = false;
+            Log::Info("Preference store " + path_.string() + ": changes are saved again");
+        }
         return;
     }
+    LogCommitFailure(error);
+    std::string rollbackError;
+    Exec(db_, "ROLLBACK", rollbackError);
+}
+
+void PreferenceStore::LogCommitFailure(const std::string& error) {
+    if (commitFailing_) {
+        return;
+    }
+    commitFailing_ = true;
     Log::Error("Preference store " + path_.string() + ": the frame's changes could not be saved: " + error);
-    Exec(db_, "ROLLBACK", error);
 }
 
 } // namespace engine

@@ -128,6 +128,9 @@ TEST_F(WorldTest, FindsByTypeNameAndTagAmongActiveObjects) {
     EXPECT_EQ(world.CountWithTag("Coin"), 1);
     world.Destroy(coin1);
     EXPECT_EQ(world.FindWithTag("Coin"), nullptr); // going at the end of the frame
+    world.Destroy(play);
+    EXPECT_EQ(world.Find("Play"), nullptr);
+    EXPECT_EQ(world.Find("Canvas/MainMenu/Play"), nullptr);
 }
 
 TEST_F(WorldTest, TemplatesAreCopiedWithBehavioursChildrenAndInnerReferences) {

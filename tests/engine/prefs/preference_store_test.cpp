@@ -1,12 +1,15 @@
 // The preference store: values in memory at once, committed once a frame, safe from a killed process,
-// and a damaged file moved aside.
+// a damaged file moved aside, and a healthy file that another connection holds left where it is.
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/preference_store.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,29 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Another connection to the store's file, holding it as another process can.
+class OtherConnection {
+public:
+    explicit OtherConnection(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
+    ~OtherConnection() { sqlite3_close(db_); }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// No waiting for the other connection: the answer comes at once.
+constexpr std::chrono::milliseconds kNoWait{0};
+
+int ErrorLines() {
+    const auto lines = engine::Log::Recent();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const engine::Log::Line& l) {
+        return l.level == engine::Log::Level::Error;
+    }));
+}
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
@@ -97,6 +123,74 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(lines.back().level, engine::Log::Level::Error);
     EXPECT_NE(lines.back().text.find(file.string()), std::string::npos);
     EXPECT_NE(lines.back().text.find(aside.string()), std::string::npos);
+}
+
+TEST_F(PreferenceStoreTest, FileHeldByAnotherConnectionIsLeftWithItsData) {
+    {
+        engine::PreferenceStore store;
+        ASSERT_TRUE(store.Open(file));
+        store.SetInt("level_11_unlocked", 1);
+    }
+    {
+        OtherConnection other(file);
+        ASSERT_TRUE(other.Exec("PRAGMA locking_mode=EXCLUSIVE"));
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+        engine::Log::ClearRecent();
+        engine::PreferenceStore store;
+        EXPECT_FALSE(store.Open(file, kNoWait));
+        EXPECT_TRUE(store.All().empty()); // this run keeps its values in memory
+        store.SetInt("level_12_unlocked", 1);
+        store.Commit();
+        const auto lines = engine::Log::Recent();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines.back().level, engine::Log::Level::Error);
+        EXPECT_NE(lines.back().text.find(file.string()), std::string::npos);
+        EXPECT_NE(lines.back().text.find("locked"), std::string::npos) << lines.back().text;
+        EXPECT_EQ(lines.back().text.find("moved"), std::string::npos) << lines.back().text;
+    }
+    EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+    engine::PreferenceStore store;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_EQ(store.All(), (std::vector<std::pair<std::string, std::int32_t>>{{"level_11_unlocked", 1}}));
+}
+
+TEST_F(PreferenceStoreTest, FolderThatCannotBeMadeMovesNothing) {
+    { std::ofstream(dir / "blocker") << "a file where the folder should be"; }
+    const fs::path inside = dir / "blocker" / "prefs.db";
+    engine::Log::ClearRecent();
+    engine::PreferenceStore store;
+    EXPECT_FALSE(store.Open(inside));
+    EXPECT_TRUE(fs::is_regular_file(dir / "blocker"));
+    EXPECT_FALSE(fs::exists(dir / "blocker.corrupt-1"));
+    const auto lines = engine::Log::Recent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines.back().text.find(inside.string()), std::string::npos);
+    EXPECT_EQ(lines.back().text.find("moved"), std::string::npos) << lines.back().text;
+}
+
+TEST_F(PreferenceStoreTest, CommitsThatKeepFailingKeepTheChangesAndLogOnce) {
+    engine::PreferenceStore store;
+    ASSERT_TRUE(store.Open(file, kNoWait));
+    engine::Log::ClearRecent();
+    {
+        OtherConnection other(file);
+        ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE")); // another writer
+        store.SetInt("level_11_unlocked", 1);
+        for (int frame = 0; frame < 3; ++frame) {
+            store.Commit();
+            EXPECT_TRUE(store.hasPendingChanges());
+        }
+        EXPECT_EQ(ErrorLines(), 1);
+    }
+    store.Commit();
+    EXPECT_FALSE(store.hasPendingChanges());
+    EXPECT_EQ(ErrorLines(), 1);
+    EXPECT_EQ(engine::Log::Recent().back().level, engine::Log::Level::Info); // saved again
+    store.Close();
+
+    engine::PreferenceStore reopened;
+    ASSERT_TRUE(reopened.Open(file));
+    EXPECT_EQ(reopened.GetInt("level_11_unlocked"), 1);
 }
 
 } // namespace
