@@ -232,12 +232,10 @@ void PreferenceStore::Commit() {
         return; // kept pending; the next frame tries again
     }
     sqlite3_stmt* set = nullptr;
-    sqlite3_stmt* remove = nullptr;
     sqlite3_prepare_v2(
         db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2", -1,
         &set, nullptr);
-    sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr);
-    bool ok = set != nullptr && remove != nullptr;
+    bool ok = set != nullptr;
     for (const Change& c : pending_) {
         if (!ok) {
             break;
@@ -249,11 +247,6 @@ void PreferenceStore::Commit() {
             ok = sqlite3_step(set) == SQLITE_DONE;
             sqlite3_reset(set);
             break;
-        case Change::Kind::Delete:
-            sqlite3_bind_text(remove, 1, c.key.data(), static_cast<int>(c.key.size()), SQLITE_STATIC);
-            ok = sqlite3_step(remove) == SQLITE_DONE;
-            sqlite3_reset(remove);
-            break;
         case Change::Kind::DeleteAll:
             ok = Exec(db_, "DELETE FROM prefs", error) == SQLITE_OK;
             break;
@@ -263,7 +256,6 @@ void PreferenceStore::Commit() {
         error = sqlite3_errmsg(db_);
     }
     sqlite3_finalize(set);
-    sqlite3_finalize(remove);
     if (ok && Exec(db_, "COMMIT", error) == SQLITE_OK) {
         pending_.clear();
         if (commitFailing_) {

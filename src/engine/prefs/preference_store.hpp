@@ -48,7 +48,7 @@ public:
 
     // A write not yet committed.
     struct Change {
-        enum class Kind { Set, Delete, DeleteAll } kind;
+        enum class Kind { Set, DeleteAll } kind;
         std::string key;
         std::int32_t value;
     };

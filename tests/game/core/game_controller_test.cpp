@@ -70,9 +70,7 @@ protected:
         Writes writes;
         for (const engine::PreferenceStore::Change& c : store().pendingChanges()) {
             using Kind = engine::PreferenceStore::Change::Kind;
-            writes.push_back(c.kind == Kind::Set      ? c.key + "=" + std::to_string(c.value)
-                             : c.kind == Kind::Delete ? "delete " + c.key
-                                                      : "delete all");
+            writes.push_back(c.kind == Kind::Set ? c.key + "=" + std::to_string(c.value) : "delete all");
         }
         return writes;
     }
