@@ -5,7 +5,6 @@
 // measured frame shows the same stretch of the level.
 
 #include "engine/audio/audio.hpp"
-#include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -13,6 +12,7 @@
 #include "game/player/player_input.hpp"
 #include "game/scenes/level_scenes.hpp"
 #include "game/scenes/scene_list.hpp"
+#include "shipped_content.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,7 @@ struct Walker {
 
 void BM_Level11Frame(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
+    test::UseShippedContent();
     engine::World world;
     world.Get<engine::Audio>().OpenSilent("bench");
     game::RegisterScenes(world);

@@ -3,7 +3,6 @@
 // of a frame (state machine, move, animation, particles, sound cues).
 
 #include "engine/audio/audio.hpp"
-#include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/tile_map_collider.hpp"
@@ -12,6 +11,7 @@
 #include "game/physics/player_controller.hpp"
 #include "game/player/player_input.hpp"
 #include "game/scenes/runner_object.hpp"
+#include "shipped_content.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +34,7 @@ struct FlatLevel {
 
     explicit FlatLevel(bool withRunner) {
         engine::Log::SetEcho(false);
-        engine::Content::SetRoots({SEASONS_SOURCE_DIR "/content", SEASONS_BINARY_DIR "/content"});
+        test::UseShippedContent();
         world.Get<engine::Audio>().OpenSilent("bench");
         game::AddAudioManager(world);
         world.Get<engine::Audio>().WaitForLoads();

@@ -441,11 +441,13 @@ private:
         return true;
     }
 
-    // The tileset and local id of a tile number, or false (with the error) for an unknown one.
-    bool Resolve(const SourceFile& file, int line, std::uint32_t gid, const std::string& what,
+    // The tileset and local id of a tile number, or false (with the error) for an unknown one. `lineOf`
+    // gives the error's line; it is only asked on an error, since finding a line reads the text up to it.
+    template <typename LineOf>
+    bool Resolve(const SourceFile& file, const LineOf& lineOf, std::uint32_t gid, const std::string& what,
                  const TilesetRange*& range, int& localId) {
         if ((gid & kFlipBits) != 0) {
-            return FailAt(file, line, what + ": flipped or rotated tiles are not supported");
+            return FailAt(file, lineOf(), what + ": flipped or rotated tiles are not supported");
         }
         range = nullptr;
         for (const TilesetRange& r : tilesets_) {
@@ -456,7 +458,7 @@ private:
         if (range == nullptr ||
             gid - range->firstGid >= static_cast<std::uint32_t>(range->tileset->tileCount)) {
             range = nullptr;
-            return FailAt(file, line, what + ": unknown tile " + std::to_string(gid));
+            return FailAt(file, lineOf(), what + ": unknown tile " + std::to_string(gid));
         }
         localId = static_cast<int>(gid - range->firstGid);
         return true;
@@ -583,7 +585,8 @@ private:
         }
         const TilesetRange* range = nullptr;
         int localId = 0;
-        if (!Resolve(file, line, gid, what, range, localId)) {
+        if (!Resolve(
+                file, [line] { return line; }, gid, what, range, localId)) {
             return false;
         }
         if (layerRange == nullptr) {
@@ -686,8 +689,9 @@ private:
                 return Fail(file, node, what + ": 'gid' must be a tile number");
             }
             const TilesetRange* range = nullptr;
-            if (!Resolve(file, file.LineOf(node), static_cast<std::uint32_t>(*gid), what, range,
-                         object.tileId)) {
+            if (!Resolve(
+                    file, [&] { return file.LineOf(node); }, static_cast<std::uint32_t>(*gid), what, range,
+                    object.tileId)) {
                 return false;
             }
             object.shape = TiledObjectShape::Tile;
