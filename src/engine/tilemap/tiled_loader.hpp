@@ -13,11 +13,11 @@
 //
 // Object layers: each becomes a parent scene object named after the layer, with one child per object in
 // file order; the layer's properties `layer` and `tag` give its objects their physics layer and tag (the
-// parent keeps neither, so that finding objects by tag finds only the objects). An object's type ("type", or "class" in newer
-// Tiled) names its kind in the ObjectKindRegistry, which lists the custom properties the kind accepts;
-// an object without a type is a plain named object and may have no properties. Every object is placed at
-// the centre of its rectangle in world units (a point object at the point): for a rectangle that is its
-// middle, for a tile object the middle of the tile it shows. The kind's build function gets the object
+// parent keeps neither, so that finding objects by tag finds only the objects). An object's type ("type", or
+// "class" in newer Tiled) names its kind in the ObjectKindRegistry, which lists the custom properties the
+// kind accepts; an object without a type is a plain named object and may have no properties. Every object is
+// placed at the centre of its rectangle in world units (a point object at the point): for a rectangle that is
+// its middle, for a tile object the middle of the tile it shows. The kind's build function gets the object
 // and its rectangle (`TiledObject::rect`) and adds the behaviours.
 
 #include "engine/tilemap/object_kind_registry.hpp"
