@@ -460,8 +460,13 @@ void PreferenceStore::CommitPending(bool wait) {
 
 int PreferenceStore::WritePending(std::string& error) {
     error.clear();
-    int rc = Exec(db_, "BEGIN IMMEDIATE", error);
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) & 0xff;
     if (rc != SQLITE_OK) {
+        // Another process writing fails every frame while it lasts: its message is taken only when it
+        // is going to be logged.
+        if (!commitFailing_) {
+            error = sqlite3_errmsg(db_);
+        }
         return rc;
     }
     sqlite3_stmt* set = nullptr;
