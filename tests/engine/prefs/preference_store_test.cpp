@@ -190,6 +190,7 @@ TEST_F(PreferenceStoreTest, FileHeldByAnotherProcessIsLoadedReadOnlyAndSavedToOn
     EXPECT_FALSE(store.hasPendingChanges());
     EXPECT_EQ(store.state(), engine::PreferenceStore::State::Writable);
     EXPECT_EQ(Stored(file), (Pairs{{"level_11_unlocked", 1}, {"level_12_unlocked", 1}, {"sound", 0}}));
+    EXPECT_EQ(store.All(), Stored(file));
     EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
 }
 
