@@ -7,6 +7,7 @@
 //     3.00 click Canvas/MainMenu/Play # a tap at the centre of that UI object
 //     4.00 key Escape
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,12 @@ struct InputScript {
 
     // Parses a script; on a problem returns nothing and sets `error` to one line naming the source, the
     // line number and the problem.
+    // A script is a regular file of at most this size (a touch a line: hours of play).
+    static constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
+
     static std::optional<InputScript> Parse(std::string_view text, std::string_view sourceName,
                                             std::string& error);
+    // Reads the regular file `path` (not a folder, a device or a pipe) of at most kMaxBytes and parses it.
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
 };
 
