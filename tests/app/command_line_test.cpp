@@ -179,11 +179,13 @@ TEST(CommandLineTest, UsageErrorsAreOneLineExitTwoAndWriteNothing) {
         {{"--input", ""}, "option --input needs a value, not an empty one"},
     };
     for (const Case& c : cases) {
+        // Were one let through, the run would end by itself (or, with no time passing, at the time limit).
         std::vector<std::string> args = c.args;
-        args.push_back("--data-dir");
+        for (const char* more : {"--headless", "--quit-after", "0.5", "--data-dir"}) {
+            args.push_back(more);
+        }
         args.push_back(data.string());
-        // Each is refused before the game starts: well within the time limit.
-        const auto r = RunProgram(args, "", 30);
+        const auto r = RunProgram(args, "", 20);
         EXPECT_EQ(r.exitCode, 2) << c.mentions;
         EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

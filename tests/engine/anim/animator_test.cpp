@@ -266,7 +266,8 @@ TEST(AnimatorLapTest, AFrameCoveringManyLapsEndsAndLandsInTheRightPlace) {
     ticks = 0;
     animator.Advance(10.2f);
     EXPECT_GE(ticks, 3);
-    EXPECT_LE(ticks, 17);
+    // Stops here, rather than hang below, when the laps are not bounded.
+    ASSERT_LE(ticks, 17);
     EXPECT_NEAR(animator.sceneObject().localPosition().x, 0.4f, 1e-3f);
 
     // A speed no float lap loop could count down.

@@ -9,7 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -31,6 +35,12 @@ TEST(InputScriptLoadTest, AnythingButARegularFileOfSaneSizeIsRefusedNamingIt) {
     const fs::path pipe = dir / "pipe.input";
     fs::remove(pipe);
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A writer that ends at once, so that reading the pipe (which Load must not do) cannot block forever.
+    std::thread writer([&] {
+        if (const int fd = ::open(pipe.c_str(), O_WRONLY); fd >= 0) {
+            ::close(fd);
+        }
+    });
     // One byte over the limit, all of it comment: only its size is wrong.
     const fs::path huge = dir / "huge.input";
     {
@@ -60,6 +70,11 @@ TEST(InputScriptLoadTest, AnythingButARegularFileOfSaneSizeIsRefusedNamingIt) {
         EXPECT_FALSE(InputScript::Load(c.path, error));
         EXPECT_EQ(error, c.error);
     }
+    // Lets the writer go if Load left the pipe alone.
+    if (const int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK); fd >= 0) {
+        ::close(fd);
+    }
+    writer.join();
     fs::remove(pipe);
     fs::remove(huge);
 }
