@@ -25,11 +25,11 @@ struct InputEvent {
 struct InputScript {
     std::vector<InputEvent> events; // in time order
 
-    // Parses a script; on a problem returns nothing and sets `error` to one line naming the source, the
-    // line number and the problem.
     // A script is a regular file of at most this size (a touch a line: hours of play).
     static constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
 
+    // Parses a script; on a problem returns nothing and sets `error` to one line naming the source, the
+    // line number and the problem.
     static std::optional<InputScript> Parse(std::string_view text, std::string_view sourceName,
                                             std::string& error);
     // Reads the regular file `path` (not a folder, a device or a pipe) of at most kMaxBytes and parses it.
