@@ -386,6 +386,14 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
     values_.insert_or_assign(std::string(key), value);
+    // A key written again before it was saved takes its new value in place, so a store that stays busy for
+    // a long run keeps one pending write per key instead of one per call.
+    for (auto c = pending_.rbegin(); c != pending_.rend() && c->kind == Change::Kind::Set; ++c) {
+        if (c->key == key) {
+            c->value = value;
+            return;
+        }
+    }
     pending_.push_back({Change::Kind::Set, std::string(key), value});
 }
 

@@ -77,7 +77,8 @@ public:
     void Commit();
     static constexpr int kReopenFrames = 60;
     bool hasPendingChanges() const { return !pending_.empty(); }
-    // The writes since the last commit, oldest first; a DeleteAll drops the writes before it. Lets tests
+    // The writes since the last commit, oldest first, one per key (a key written again keeps its place and
+    // takes the new value); a DeleteAll drops the writes before it. Lets tests
     // see exactly what a piece of code wrote, and in which order.
     const std::vector<Change>& pendingChanges() const { return pending_; }
 

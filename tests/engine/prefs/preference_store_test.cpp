@@ -258,10 +258,13 @@ TEST_F(PreferenceStoreTest, CommitsThatKeepFailingKeepTheChangesAndLogOnce) {
         ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE")); // another writer
         store.SetInt("level_11_unlocked", 1);
         for (int frame = 0; frame < 3; ++frame) {
+            store.SetInt("sound", frame); // a key the run keeps writing while the file is held
             store.Commit();
             EXPECT_TRUE(store.hasPendingChanges());
         }
         EXPECT_EQ(ErrorLines(), 1);
+        // One pending write a key, whatever the number of frames the file stays held.
+        EXPECT_EQ(store.pendingChanges().size(), 2u);
     }
     store.Commit();
     EXPECT_FALSE(store.hasPendingChanges());
@@ -272,6 +275,7 @@ TEST_F(PreferenceStoreTest, CommitsThatKeepFailingKeepTheChangesAndLogOnce) {
     engine::PreferenceStore reopened;
     ASSERT_TRUE(reopened.Open(file));
     EXPECT_EQ(reopened.GetInt("level_11_unlocked"), 1);
+    EXPECT_EQ(reopened.GetInt("sound"), 2); // the last value written wins
 }
 
 } // namespace
