@@ -2,11 +2,14 @@
 // ceilings and landings on enemies.
 
 #include "game/fixture_world.hpp"
+#include "ground_overlap.hpp"
 
 #include "engine/physics/box_collider.hpp"
 #include "game/physics/player_controller.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -99,31 +102,58 @@ TEST(PlayerControllerTest, RunningIntoAVerticalWallStopsAtTheGapLessTheSkin) {
     EXPECT_EQ(cs.faceDirection, 1);
 }
 
-TEST(PlayerControllerTest, RunningOntoARisingSlopeClimbsAsMuchAsItAdvances) {
-    test::FixtureWorld f({
-        "        ",
-        "      /#",
-        "     /##",
-        "    /###",
-        "########",
-    });
-    Runner r = MakeRunner(f, {3.5f, 1.0f}); // right face at 3.9; the slope starts at x = 4
-    // The rays start a skin inside the box: the slope is 0.14 from them. The first step closes that gap
-    // while it climbs, so the box ends resting on the slope.
-    Vector2 moved = MoveOnce(f, r, {0.2f, 0.0f});
-    const auto& cs = r.controller->collisionState;
-    EXPECT_TRUE(cs.movingUpSlope);
-    EXPECT_TRUE(cs.below);
-    EXPECT_FALSE(cs.right);
-    EXPECT_NEAR(moved.x, 0.2f, 1e-5f);
-    EXPECT_NEAR(moved.y, 0.2f - (0.14f - 2 * kSkin), 1e-4f);
-    // From then on every step climbs as much as it advances, the whole stride: no crawling.
-    for (int i = 0; i < 20; ++i) {
-        moved = MoveOnce(f, r, {0.078f, 0.0f});
-        EXPECT_TRUE(cs.below) << i;
-        EXPECT_NEAR(moved.x, 0.078f, 1e-5f) << i;
-        EXPECT_NEAR(moved.y, moved.x, 1e-4f) << i;
+TEST(PlayerControllerTest, ClimbsASlopeEitherWayRisingAsMuchAsItAdvancesAndRestingOnIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        float feetX; // 0.1 from the slope's foot
+        float stride;
+    };
+    const Case cases[] = {
+        {"rising right", {"        ", "      /#", "     /##", "    /###", "########"}, 3.5f, 0.078f},
+        {"rising left", {"        ", "#\\      ", "##\\     ", "###\\    ", "########"}, 4.5f, -0.078f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FixtureWorld f(c.rows);
+        Runner r = MakeRunner(f, {c.feetX, 1.0f});
+        const auto solid = test::SolidTileMaps(f.world);
+        const auto& cs = r.controller->collisionState;
+        // The first step closes the gap to the slope while it climbs, so the box ends resting on it.
+        Vector2 moved = MoveOnce(f, r, {2.5f * c.stride, 0.0f});
+        EXPECT_TRUE(cs.movingUpSlope);
+        EXPECT_TRUE(cs.below);
+        EXPECT_FALSE(cs.right || cs.left);
+        EXPECT_NEAR(moved.x, 2.5f * c.stride, 1e-5f);
+        EXPECT_NEAR(moved.y, 2.5f * std::abs(c.stride) - 0.1f, 1e-4f);
+        // From then on every step climbs the whole stride, and as much as it advances: no crawling, and
+        // going left it rises too.
+        for (int i = 0; i < 20; ++i) {
+            moved = MoveOnce(f, r, {c.stride, 0.0f});
+            EXPECT_TRUE(cs.below) << i;
+            EXPECT_NEAR(moved.x, c.stride, 1e-5f) << i;
+            EXPECT_NEAR(moved.y, std::abs(c.stride), 1e-4f) << i;
+            const engine::Bounds b = r.object->GetBehaviour<engine::BoxCollider>()->bounds();
+            EXPECT_LT(test::SolidOverlap(solid, {b.min().x, b.min().y, b.max().x, b.max().y}).depth, 1e-4f)
+                << i;
+        }
     }
+}
+
+TEST(PlayerControllerTest, ASlopeMetAtHeadHeightStopsTheRunnerLikeAWall) {
+    test::FixtureWorld f({
+        "       ",
+        "     /#",
+        "       ",
+    });
+    // In the air, its feet half a tile under the slope's foot: the upper rays meet the slope.
+    Runner r = MakeRunner(f, {4.5f, 0.45f});
+    const Vector2 moved = MoveOnce(f, r, {0.2f, 0.0f});
+    const auto& cs = r.controller->collisionState;
+    EXPECT_TRUE(cs.right);
+    EXPECT_FALSE(cs.below);
+    EXPECT_LT(moved.x, 0.15f);
+    EXPECT_NEAR(moved.y, 0.0f, 1e-6f);
 }
 
 TEST(PlayerControllerTest, SmallObstacleRaisesOnRightHitOnceAndDoesNotStopTheRunner) {

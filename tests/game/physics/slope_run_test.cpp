@@ -135,9 +135,9 @@ struct Touches {
     }
 };
 
-// Runners started together at `startXs` on a drawn level, all given the same touches: each meets the
-// slopes at its own moment of the touches. The faults found, in words: a runner sunk into a solid tile,
-// dead, or not past `endX` within `limit` seconds.
+// Runners started together at `startXs` on a drawn level without walls, all given the same touches: each
+// meets the slopes at its own moment of the touches. The faults found, in words: a runner sunk into a
+// solid tile, stopped as if by a wall, dead, or not past `endX` within `limit` seconds.
 std::vector<std::string> Play(const std::vector<std::string>& rows, const std::vector<float>& startXs,
                               float startY, float endX, const Touches& touches, double limit) {
     test::FixtureWorld f(rows);
@@ -174,6 +174,8 @@ std::vector<std::string> Play(const std::vector<std::string>& rows, const std::v
             std::ostringstream fault;
             if (sunk.depth > kSunk) {
                 fault << "sunk " << sunk.depth << " into cell (" << sunk.cellX << ", " << sunk.cellY << ")";
+            } else if (runners[i]->GetBehaviour<game::PlayerController>()->collisionState.right) {
+                fault << "stopped by a slope as by a wall";
             } else if (state == PlayerState::Dead) {
                 fault << "dead";
             } else if (at.x <= endX) {
@@ -257,6 +259,28 @@ TEST(SlopeRunTest, RunningDownIntoAnUpSlopeWithoutATouchRestsOnIt) {
     // A valley: three tiles down at 45 degrees, three up.
     const Profile p = Ground(4, "f6 d3 u3 f8");
     EXPECT_EQ(PlayOne(p.Rows(), 2.0f, 4.0f, static_cast<float>(p.width()) - 2.0f, {}, 10.0), "");
+}
+
+TEST(SlopeRunTest, ClimbingASlopeKeepsTheRunSpeedOnTheGround) {
+    test::FixtureWorld f(Ground(1, "f6 u6 f6").Rows());
+    engine::SceneObject& runner = f.AddRunner({2.0f, 1.0f, 0.0f});
+    auto* player = runner.GetBehaviour<PlayerInput>();
+    f.Step();
+    player->InitializePlayer();
+    // Up to speed before the slope's foot at x = 6 (the box's front is 0.4 ahead of its position).
+    while (runner.position().x < 5.6f) {
+        f.Step();
+    }
+    const double footAt = f.world.time().time;
+    while (runner.position().x < 11.6f) {
+        f.Step();
+        ASSERT_EQ(player->state(), PlayerState::Run) << "x = " << runner.position().x;
+        ASSERT_TRUE(player->grounded) << "x = " << runner.position().x;
+        // Resting on the slope: its front corner on the surface.
+        ASSERT_NEAR(runner.position().y, std::min(7.0f, runner.position().x + 0.4f - 5.0f), 1e-3f);
+    }
+    // Six tiles up at the run speed, as fast as on the flat.
+    EXPECT_NEAR(f.world.time().time - footAt, 6.0 / PlayerInput::kRunSpeed, 2.0 * kDt);
 }
 
 struct SlopeLevel {
