@@ -72,9 +72,12 @@ void PlayerController::Move(Vector2 deltaMovement) {
 
     sceneObject().Translate({d.x, d.y, 0.0f});
 
-    // A stopped clock moves nothing; the speed then reads 0 rather than 0 / 0.
+    // A move in a frame of no time (a stopped clock) tells nothing of the speed: it keeps its last value,
+    // as it does while nothing moves the runner.
     const float dt = time().deltaTime;
-    speed = dt > 0.0f ? d.x / dt : 0.0f;
+    if (dt > 0.0f) {
+        speed = d.x / dt;
+    }
 }
 
 engine::RaycastHit PlayerController::Cast(Vector2 origin, float distance, LayerMask mask) const {
