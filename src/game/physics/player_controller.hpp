@@ -1,7 +1,8 @@
 #pragma once
 // Moves the player character through the level without rigid-body dynamics: each move sweeps rays out of
 // an inset copy of the character's box in the direction of motion, shortens the displacement at the first
-// surface met, records what the character touches and raises hit events for what it ran into.
+// surface met, puts the box on the ground under its new position (slopes are climbed, never sunk into),
+// records what the character touches and raises hit events for what it ran into.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/event.hpp"

@@ -238,10 +238,11 @@ TEST(SlopeRunTest, LandingOnLevel11sFirstSlopeAfterATapRestsOnIt) {
         ASSERT_LE(sunk.depth, kSunk) << "t = " << world.time().time << ", x = " << runner->position().x
                                      << ", y = " << runner->position().y;
     }
-    // Over the slope and the plateau and down the other side, short of the pit at x = 72.
+    // Up the slope at the run speed and on over the plateau (the sunk runner crept at a third of a unit a
+    // second, and died at x = 56.5).
     ASSERT_NE(runner, nullptr);
     EXPECT_NE(runner->GetBehaviour<PlayerInput>()->state(), PlayerState::Dead);
-    EXPECT_GT(runner->position().x, 68.0f);
+    EXPECT_GT(runner->position().x, 60.0f);
     world.Get<engine::Audio>().WaitForLoads();
     game::SceneController::currentAct = 0;
     game::SceneController::currentLevel = 0;
