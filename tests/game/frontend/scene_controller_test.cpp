@@ -198,6 +198,10 @@ TEST_F(SceneControllerTest, TheLoadingScreenShowsTheActAndLevelAndTheLevelWaitsA
     EXPECT_EQ(canvas.GetChild(canvas.childCount() - 1), loader);
     EXPECT_EQ(canvas.GetChild(canvas.childCount() - 2)->name(), "faderImage");
     const LevelLoaderUI& ui = *loader->GetBehaviour<LevelLoaderUI>();
+    // The labels of the copy on the screen, not those of the template.
+    EXPECT_EQ(world.Find("Canvas/LevelLoader/Panel/LevelTitle")->GetBehaviour<engine::UiText>(),
+              ui.levelTitle);
+    EXPECT_EQ(world.Find("Canvas/LevelLoader/Panel/ActTitle")->GetBehaviour<engine::UiText>(), ui.actTitle);
     EXPECT_EQ(ui.levelTitle->text(), "3-2");
     EXPECT_EQ(ui.actTitle->text(), "Autumn");
 
