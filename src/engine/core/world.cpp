@@ -352,6 +352,13 @@ void World::MakePersistent(SceneObject& object) {
     }
 }
 
+void World::MoveToActiveScene(SceneObject& object) {
+    SceneObject& r = object.root();
+    if (!r.isTemplate()) {
+        r.scene_ = buildingScene_;
+    }
+}
+
 int World::ObjectCount() const {
     int n = 0;
     for (const Slot& s : slots_) {
