@@ -174,7 +174,9 @@ SceneObject& MenuButton(engine::World& world, SceneObject& parent, const char* n
 }
 
 SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, SceneObject& camera) {
+    // Inactive from the start: the screen's behaviour wakes only when the level manager opens it.
     SceneObject& menu = world.CreateObject("LevelCompleteMenu", &canvas);
+    menu.SetActive(false);
     menu.AddBehaviour<engine::UiRect>().Stretch();
     SceneObject& dim = world.CreateObject("Dim", &menu);
     dim.AddBehaviour<engine::UiRect>().Stretch();
@@ -201,7 +203,6 @@ SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, Scene
     SceneObject& button = MenuButton(world, panel, "ContinueButton", "continue", {0.0f, -125.0f});
     button.SetActive(false);
     screen.continueButton = &button;
-    menu.SetActive(false);
     return menu;
 }
 
