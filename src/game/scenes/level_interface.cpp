@@ -68,11 +68,15 @@ engine::UiText& Label(SceneObject& o, std::string_view text, float size, engine:
     return label;
 }
 
-// A star that lights with a bounce and a sparkle ("StarCollected"), dark until then.
+// A star that lights with a bounce ("StarCollected"), dark until then; the level-complete screen's
+// stars sparkle as they fill in.
 engine::Animator& Star(engine::World& world, const char* name, SceneObject& parent, Vector2 anchor,
-                       Vector2 position, float size) {
+                       Vector2 position, float size, bool sparkles) {
     SceneObject& star = Element(world, name, parent, anchor, position, {size, size});
     Picture(star, "items", "star_off");
+    if (!sparkles) {
+        return star.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("hud_star"));
+    }
     SceneObject& sparkle = Element(world, "Sparkle", star, kCentre, {}, {size * 1.6f, size * 1.6f});
     Picture(sparkle, "level_fx", "sparkle_big").color = Color{1.0f, 1.0f, 1.0f, 0.0f};
     return star.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("star"));
@@ -138,7 +142,7 @@ void BuildHud(engine::World& world, SceneObject& canvas, SceneObject& camera) {
     const char* names[] = {"Star1", "Star2", "Star3"};
     for (int i = 0; i < 3; ++i) {
         const float x = kStarBarWidth * (0.25f * static_cast<float>(i + 1) - 0.5f);
-        *stars[i] = &Star(world, names[i], back, kCentre, {x, 0.0f}, 58.0f);
+        *stars[i] = &Star(world, names[i], back, kCentre, {x, 0.0f}, 58.0f, false);
         const Vector2 canvasAt{engine::Canvas::kReferenceResolution.x * 0.5f + x,
                                engine::Canvas::kReferenceResolution.y + kHudRowY};
         *bursts[i] = &StarBurst(world, camera, canvasAt);
@@ -194,7 +198,7 @@ SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, Scene
     const float sizes[] = {118.0f, 140.0f, 118.0f};
     const char* names[] = {"Star1", "Star2", "Star3"};
     for (int i = 0; i < 3; ++i) {
-        screen.starAnimators.push_back(&Star(world, names[i], panel, kCentre, {xs[i], ys[i]}, sizes[i]));
+        screen.starAnimators.push_back(&Star(world, names[i], panel, kCentre, {xs[i], ys[i]}, sizes[i], true));
         const Vector2 canvasAt{engine::Canvas::kReferenceResolution.x * 0.5f + xs[i],
                                engine::Canvas::kReferenceResolution.y * 0.5f + kMenuCentreY - 10.0f + ys[i]};
         screen.starParticles.push_back(&StarBurst(world, camera, canvasAt));
