@@ -24,9 +24,8 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directories(artDir);
         std::filesystem::create_directories(tilesetDir);
-        for (const SpriteAtlas& sheet :
-             {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(), UiArt().paint(),
-              LevelFxArt().paint()}) {
+        for (const SpriteAtlas& sheet : {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(),
+                                         UiArt().paint(), LevelFxArt().paint()}) {
             sheet.write(artDir);
             std::cout << sheet.sheetName() << ": " << sheet.spriteNames().size() << " sprites\n";
         }

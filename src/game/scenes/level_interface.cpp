@@ -108,10 +108,11 @@ void BuildHud(engine::World& world, SceneObject& canvas, SceneObject& camera) {
     hud.AddBehaviour<engine::UiRect>().Stretch();
 
     // Health, then coins, along the top left, on a pill that keeps them readable over any sky.
-    Picture(Element(world, "HudPill", hud, kTopLeft, {kSideInset - 12.0f, kHudRowY}, {370.0f, 64.0f}, {0.0f, 0.5f}),
+    Picture(Element(world, "HudPill", hud, kTopLeft, {kSideInset - 12.0f, kHudRowY}, {370.0f, 64.0f},
+                    {0.0f, 0.5f}),
             "level_fx", "hud_pill");
-    Picture(Element(world, "HealthIcon", hud, kTopLeft, {kSideInset + 28.0f, kHudRowY}, {58.0f, 52.0f}), "items",
-            "heart");
+    Picture(Element(world, "HealthIcon", hud, kTopLeft, {kSideInset + 28.0f, kHudRowY}, {58.0f, 52.0f}),
+            "items", "heart");
     SceneObject& health = Element(world, "HealthText", hud, kTopLeft, {kSideInset + 64.0f, kHudRowY},
                                   {110.0f, 56.0f}, {0.0f, 0.5f});
     health.AddBehaviour<HealthUI>().healthText =
@@ -170,7 +171,8 @@ SceneObject& MenuPanel(engine::World& world, SceneObject& canvas, const char* na
 SceneObject& MenuButton(engine::World& world, SceneObject& parent, const char* name, const char* key,
                         Vector2 position) {
     SceneObject& button = Element(world, name, parent, kCentre, position, {300.0f, 88.0f});
-    button.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "button_wide"), Color{1.0f, 0.76f, 0.25f, 1.0f});
+    button.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "button_wide"),
+                                         Color{1.0f, 0.76f, 0.25f, 1.0f});
     button.AddBehaviour<engine::UiButton>();
     Label(Element(world, "Text", button, kCentre, {}, {280.0f, 80.0f}), Localized(key), 38.0f,
           engine::TextAlignment::MiddleCenter);
@@ -185,7 +187,8 @@ SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, Scene
     SceneObject& dim = world.CreateObject("Dim", &menu);
     dim.AddBehaviour<engine::UiRect>().Stretch();
     dim.AddBehaviour<engine::UiImage>(Color{0.05f, 0.03f, 0.12f, 0.4f});
-    SceneObject& panel = Element(world, "Panel", menu, kCentre, {0.0f, kMenuCentreY - 10.0f}, {600.0f, 390.0f});
+    SceneObject& panel =
+        Element(world, "Panel", menu, kCentre, {0.0f, kMenuCentreY - 10.0f}, {600.0f, 390.0f});
     Picture(panel, "ui", "panel");
 
     auto& screen = menu.AddBehaviour<LevelCompleteUI>();
@@ -198,7 +201,8 @@ SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, Scene
     const float sizes[] = {118.0f, 140.0f, 118.0f};
     const char* names[] = {"Star1", "Star2", "Star3"};
     for (int i = 0; i < 3; ++i) {
-        screen.starAnimators.push_back(&Star(world, names[i], panel, kCentre, {xs[i], ys[i]}, sizes[i], true));
+        screen.starAnimators.push_back(
+            &Star(world, names[i], panel, kCentre, {xs[i], ys[i]}, sizes[i], true));
         const Vector2 canvasAt{engine::Canvas::kReferenceResolution.x * 0.5f + xs[i],
                                engine::Canvas::kReferenceResolution.y * 0.5f + kMenuCentreY - 10.0f + ys[i]};
         screen.starParticles.push_back(&StarBurst(world, camera, canvasAt));
@@ -213,8 +217,8 @@ SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, Scene
 // The game-over and pause menus: their layout only; their buttons come alive with the menus' behaviours.
 SceneObject& BuildGameOverMenu(engine::World& world, SceneObject& canvas) {
     SceneObject& panel = MenuPanel(world, canvas, "GameOverMenu", {600.0f, 390.0f});
-    Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized("gameover"), 54.0f,
-          engine::TextAlignment::MiddleCenter);
+    Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized("gameover"),
+          54.0f, engine::TextAlignment::MiddleCenter);
     MenuButton(world, panel, "ContinueButton", "watchandcontinue", {0.0f, 10.0f});
     MenuButton(world, panel, "BackButton", "back", {0.0f, -105.0f});
     SceneObject& menu = *panel.parent();
@@ -224,8 +228,8 @@ SceneObject& BuildGameOverMenu(engine::World& world, SceneObject& canvas) {
 
 SceneObject& BuildPauseMenu(engine::World& world, SceneObject& canvas) {
     SceneObject& panel = MenuPanel(world, canvas, "PauseMenu", {600.0f, 390.0f});
-    Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized("paused"), 54.0f,
-          engine::TextAlignment::MiddleCenter);
+    Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized("paused"),
+          54.0f, engine::TextAlignment::MiddleCenter);
     MenuButton(world, panel, "ContinueButton", "continue", {0.0f, 10.0f});
     MenuButton(world, panel, "ExitButton", "back", {0.0f, -105.0f});
     SceneObject& menu = *panel.parent();

@@ -63,7 +63,8 @@ void BuildSupriseBox(SceneObject& object) {
     object.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("suprise_box"));
 }
 
-void BuildCoinMatic(SceneObject& object, engine::ObjectTemplate coin, int spawnCount, CoinDirection direction) {
+void BuildCoinMatic(SceneObject& object, engine::ObjectTemplate coin, int spawnCount,
+                    CoinDirection direction) {
     object.SetLayer(layers::kSensor);
     auto& box = object.AddBehaviour<engine::BoxCollider>();
     box.isTrigger = true;

@@ -9,10 +9,10 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/tile_map_collider.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/level/level_fixture.hpp"
 #include "game/level/level_manager.hpp"
 #include "game/level/level_tile_map_manager.hpp"
 #include "game/level/level_tile_map_manager_tutorial.hpp"
-#include "game/level/level_fixture.hpp"
 
 #include <gtest/gtest.h>
 
