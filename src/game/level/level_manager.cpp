@@ -8,6 +8,7 @@
 #include "game/level/camera_follow.hpp"
 #include "game/level/coin_matic.hpp"
 #include "game/player/player_input.hpp"
+#include "game/services/ad_manager.hpp"
 #include "game/services/analytics_manager.hpp"
 #include "game/ui/coin_ui.hpp"
 #include "game/ui/health_ui.hpp"
@@ -34,6 +35,7 @@ void LevelManager::OnDestroy() {
 
 engine::Routine LevelManager::StartLevel() {
     engine::World& w = world();
+    adManager = w.FindObjectOfType<AdManager>();
     canvasTransform = w.Find("Canvas");
     levelCoins = 0;
     playerHealth = kStartHealth;

@@ -16,6 +16,7 @@ class UiText;
 
 namespace game {
 
+class AdManager;
 class AudioManager;
 class CameraFollow;
 class CoinUI;
@@ -43,6 +44,8 @@ private:
     StarUI* starUI = nullptr;
     LevelCompleteUI* levelCompleteUI = nullptr;
     engine::UiText* levelTitle = nullptr;
+    // For the rewarded continue of the game-over menu.
+    AdManager* adManager = nullptr;
     SceneController* sceneController = nullptr;
 
 public:
