@@ -5,6 +5,7 @@
 #include "background_art.hpp"
 #include "enemy_art.hpp"
 #include "item_art.hpp"
+#include "level_fx_art.hpp"
 #include "runner_art.hpp"
 #include "season_palette.hpp"
 #include "splash_art.hpp"
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(artDir);
         std::filesystem::create_directories(tilesetDir);
         for (const SpriteAtlas& sheet : {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(),
-                                         UiArt().paint(), AdsArt().paint(), SplashArt().paint()}) {
+                                         UiArt().paint(), AdsArt().paint(), SplashArt().paint(),
+                                         LevelFxArt().paint()}) {
             sheet.write(artDir);
             std::cout << sheet.sheetName() << ": " << sheet.spriteNames().size() << " sprites\n";
         }

@@ -72,6 +72,9 @@ public:
     void Destroy(SceneObject& object, float seconds);
     // Keeps the object's root alive across single-mode scene loads.
     void MakePersistent(SceneObject& object);
+    // Gives the object's root to the scene new objects go to (the active scene, or the one being built):
+    // it ends with that scene from now on, as if it had been created there.
+    void MoveToActiveScene(SceneObject& object);
     SceneObject* Resolve(ObjectId id) const;
 
     // --- Finding (objects active in the hierarchy, in loaded scenes and persistent objects) ---

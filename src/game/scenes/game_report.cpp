@@ -5,6 +5,7 @@
 #include "engine/core/json_writer.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
+#include "game/level/level_manager.hpp"
 #include "game/player/player_input.hpp"
 #include "game/services/ad_manager.hpp"
 
@@ -45,6 +46,12 @@ void WriteGameReport(engine::World& world, engine::JsonWriter& json) {
             .Member("y", player->velocity.y)
             .EndObject();
         json.EndObject();
+    }
+    if (const LevelManager* level = world.FindObjectOfType<LevelManager>()) {
+        json.Key("level").BeginObject();
+        json.Member("coins", level->levelCoins).Member("totalCoins", level->totalCoins);
+        json.Member("health", level->playerHealth).Member("finished", level->finished());
+        json.Member("stars", level->finishStars()).EndObject();
     }
     if (const engine::Camera* camera = engine::Camera::main(world)) {
         const engine::Vector3 c = camera->sceneObject().position();
