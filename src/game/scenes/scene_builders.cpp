@@ -3,6 +3,7 @@
 #include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
 #include "game/scenes/level_scenes.hpp"
+#include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/splash_scene.hpp"
 
 namespace game {
@@ -16,6 +17,8 @@ engine::SceneDefinition SceneDefinitionFor(const std::string& name) {
     def.name = name;
     if (name == "SplashScene") {
         def.build = [](engine::World& world, const void*) { BuildSplashScene(world); };
+    } else if (name == "MainMenuScene") {
+        def.build = [](engine::World& world, const void*) { BuildMainMenuScene(world); };
     }
     return def;
 }
