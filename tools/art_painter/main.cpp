@@ -5,6 +5,7 @@
 #include "background_art.hpp"
 #include "enemy_art.hpp"
 #include "item_art.hpp"
+#include "map_art.hpp"
 #include "runner_art.hpp"
 #include "season_palette.hpp"
 #include "splash_art.hpp"
@@ -25,8 +26,9 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directories(artDir);
         std::filesystem::create_directories(tilesetDir);
-        for (const SpriteAtlas& sheet : {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(),
-                                         UiArt().paint(), AdsArt().paint(), SplashArt().paint()}) {
+        for (const SpriteAtlas& sheet :
+             {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(), UiArt().paint(), AdsArt().paint(),
+              SplashArt().paint(), MapArt().paint()}) {
             sheet.write(artDir);
             std::cout << sheet.sheetName() << ": " << sheet.spriteNames().size() << " sprites\n";
         }
