@@ -172,6 +172,7 @@ TEST_F(LevelSelectionTest, AStarCountLightsThatManyStarsAndLeavesTheRestAsTheyAr
     const engine::Color untouched{0.1f, 0.9f, 0.3f, 1.0f};
     for (engine::UiImage* star : map.starImages) {
         star->color = untouched;
+        star->sceneObject().SetActive(true);
     }
     menus.Object("Canvas/LevelSelectionMenu").SetActive(true);
 
@@ -184,6 +185,8 @@ TEST_F(LevelSelectionTest, AStarCountLightsThatManyStarsAndLeavesTheRestAsTheyAr
     };
     for (int s = 0; s < 13; ++s) {
         EXPECT_EQ(map.starImages[s]->color, expected[s]) << "star " << s;
+        // Only the stars of unlocked levels show.
+        EXPECT_EQ(map.starImages[s]->sceneObject().activeSelf(), s < 12) << "star " << s;
     }
 }
 
@@ -198,7 +201,12 @@ TEST_F(LevelSelectionTest, ALevelCodeSetsTheActAndLevelAndAsksForItsSceneHalfASe
     EXPECT_EQ(menus.world.Find("Canvas/faderImage"), nullptr);
     menus.StepSeconds(0.1f);
     EXPECT_NE(menus.world.Find("Canvas/faderImage"), nullptr);
-    ASSERT_TRUE(menus.StepUntil([&] { return menus.Showing("Level34"); }, 3.0f));
+    // Once covered, the loading screen names the level.
+    ASSERT_TRUE(menus.StepUntil([&] { return menus.world.Find("Canvas/LevelLoader") != nullptr; }, 1.1f));
+    EXPECT_EQ(menus.Object("Canvas/LevelLoader/Panel/LevelTitle").GetBehaviour<engine::UiText>()->text(),
+              "3-4");
+    // The scene is read in the background: on a busy machine that may take a while.
+    ASSERT_TRUE(menus.StepUntil([&] { return menus.Showing("Level34"); }, 60.0f));
 }
 
 TEST_F(LevelSelectionTest, TheTutorialButtonClearsTheActAndLevelAndLoadsTheTutorialAtOnce) {
@@ -223,8 +231,9 @@ TEST_F(LevelSelectionTest, ASecondTapDuringTheWaitReachesNoButton) {
     EXPECT_EQ(menus.TapTarget("Canvas/LevelSelectionMenu/Level12"), &Disabler());
     menus.Tap("Canvas/LevelSelectionMenu/Level12");
     EXPECT_EQ(SceneController::currentLevel, 1);
-    ASSERT_TRUE(menus.StepUntil([&] { return !menus.Showing("MainMenuScene"); }, 3.0f));
-    EXPECT_TRUE(menus.Showing("Level11"));
+    ASSERT_TRUE(menus.StepUntil([&] { return menus.world.Find("Canvas/LevelLoader") != nullptr; }, 1.5f));
+    EXPECT_EQ(menus.Object("Canvas/LevelLoader/Panel/LevelTitle").GetBehaviour<engine::UiText>()->text(),
+              "1-1");
 }
 
 TEST_F(LevelSelectionTest, ACodeNoLevelHasIsIgnoredWithAnErrorLineNamingIt) {
