@@ -32,7 +32,7 @@ void paintSeasonsBanner(Painter& p) {
         promo::tree(p, {160.0 + season * 56.0, 78.0}, 12.0, season);
     }
     promo::headline(p, "SEASONS RUN", 400, 58, 40, kGold);
-    promo::headline(p, "Four seasons, sixteen levels, one touch!", 720, 56, 26, kWhite);
+    promo::headline(p, "Four seasons, one touch!", 790, 56, 30, kWhite);
     bannerFrame(p);
 }
 

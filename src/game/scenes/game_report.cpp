@@ -18,7 +18,7 @@ void WriteAds(engine::JsonWriter& json) {
     if (ads == nullptr) {
         return;
     }
-    const engine::BannerView* banner = ads->banner();
+    const std::shared_ptr<const engine::BannerView> banner = ads->banner();
     json.Key("ads").BeginObject();
     json.Member("initialized", ads->initialized);
     json.Member("bannerShown", banner != nullptr && banner->isVisible());

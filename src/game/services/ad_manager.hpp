@@ -70,7 +70,7 @@ public:
     void HandleRewardBasedVideoClosed();
 
     // The current banner (null before the first request), and the unit the next banner request uses.
-    const engine::BannerView* banner() const { return bannerView.get(); }
+    std::shared_ptr<const engine::BannerView> banner() const { return bannerView; }
     const std::string& nextBannerUnit() const { return bannerId; }
 
 private:
