@@ -146,7 +146,9 @@ void AddTopBar(engine::SceneObject& map, LevelSelection& selection) {
     AddImage(ribbon, engine::Sprite::Find("map", "ribbon")).raycastTarget = false;
     engine::UiRect& title =
         AddElement(ribbon.sceneObject(), "Title", {0.5f, 0.5f}, {0.0f, 8.0f}, {440.0f, 60.0f});
-    selection.levelSelectionTitle = &AddLabel(title, "", 36.0f);
+    // One line on the ribbon in every language.
+    selection.levelSelectionTitle = &AddLabel(title, "", 32.0f);
+    selection.levelSelectionTitle->wrap = false;
 
     AddRoundButton(map, "Back", {72.0f, -64.0f}, "icon_back").onClick.AddPersistentListener([&selection] {
         selection.CloseLevelSelectionMenu();

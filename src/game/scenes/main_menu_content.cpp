@@ -25,8 +25,9 @@ void AddTitle(engine::SceneObject& menu) {
     engine::UiRect& ribbon = AddElement(menu, "Ribbon", {0.5f, 1.0f}, {0.0f, -262.0f}, {520.0f, 93.0f});
     AddImage(ribbon, engine::Sprite::Find("map", "ribbon")).raycastTarget = false;
     engine::UiRect& subtitle =
-        AddElement(ribbon.sceneObject(), "Subtitle", {0.5f, 0.5f}, {0.0f, 8.0f}, {420.0f, 60.0f});
-    AddLocalizedLabel(subtitle, "yearroundtrip", 34.0f);
+        AddElement(ribbon.sceneObject(), "Subtitle", {0.5f, 0.5f}, {0.0f, 8.0f}, {440.0f, 60.0f});
+    // One line on the ribbon in every language.
+    AddLocalizedLabel(subtitle, "yearroundtrip", 32.0f).wrap = false;
 }
 
 // The runner, running on the spot on the hills beside the menu.

@@ -12,7 +12,7 @@ namespace game {
 namespace {
 
 constexpr engine::Color kStripeTint{1.0f, 1.0f, 1.0f, 0.38f};
-constexpr engine::Color kTitleEcho{1.0f, 1.0f, 1.0f, 0.75f};
+constexpr engine::Color kTitleEcho{1.0f, 0.86f, 0.42f, 0.9f};
 
 // One soft band across the view, half as tall as the spacing so that sky shows between the bands.
 engine::ObjectTemplate BuildStripeTemplate(engine::World& world) {
