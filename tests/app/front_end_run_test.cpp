@@ -63,6 +63,12 @@ TEST(FrontEndRunTest, AFirstTimePlayerGoesFromTheSplashThroughPlayToTheTutorial)
     const std::string json = run.Run(kPlay, 5.5);
     EXPECT_TRUE(Has(json, R"("scene":"TutorialScene")")) << json;
     EXPECT_TRUE(Has(json, R"("First Time Launch")")) << json;
+
+    // Until the tutorial level is made, its scene's back button leads to the main menu again (once the
+    // scene has come out from under its fade).
+    const std::string back = run.Run(std::string(kPlay) + "6.6 click Canvas/Back\n", 8.0);
+    EXPECT_TRUE(Has(back, R"("scene":"MainMenuScene")")) << back;
+    EXPECT_TRUE(Has(back, R"({"path":"Canvas/MainMenu","active":true)")) << back;
 }
 
 TEST(FrontEndRunTest, ThroughTheMapLevelOneOneLoadsBehindTheLoadingScreenAndIsPlayed) {
