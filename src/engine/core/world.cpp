@@ -143,6 +143,8 @@ SceneObject& World::NewObject(std::string_view name, int scene) {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Room for every slot to come free: destroying objects during play never grows the free list.
+        freeSlots_.reserve(slots_.capacity());
     }
     Slot& slot = slots_[index];
     slot.object.reset(new SceneObject(*this, name, scene));

@@ -46,7 +46,7 @@ engine::Routine CoinMatic::SpawnCoins() {
 }
 
 void CoinMatic::CreateCoin(engine::Vector3 position) {
-    if (ObjectPool* pool = ObjectPool::instance()) {
+    if (ObjectPool* pool = ObjectPool::instance(); pool != nullptr && &pool->world() == &world()) {
         if (engine::SceneObject* coin = pool->GetObjectForType(coinPrefab.name(), true)) {
             coin->SetPosition(position);
             coin->SetLocalEulerAngles({});

@@ -13,6 +13,12 @@ void ObjectPool::OnCreate() {
     }
 }
 
+ObjectPool::~ObjectPool() {
+    if (instance_ == this) {
+        instance_ = nullptr;
+    }
+}
+
 void ObjectPool::OnDestroy() {
     if (instance_ == this) {
         instance_ = nullptr;
@@ -39,7 +45,8 @@ void ObjectPool::Start() {
 }
 
 engine::SceneObject* ObjectPool::GetObjectForType(std::string_view objectType, bool onlyPooled) {
-    for (std::size_t i = 0; i < Entries.size(); ++i) {
+    // Before the pool's first frame its lists do not exist yet: nothing is pooled.
+    for (std::size_t i = 0; i < Entries.size() && i < Pool.size(); ++i) {
         if (!Entries[i].Prefab || Entries[i].Prefab.name() != objectType) {
             continue;
         }

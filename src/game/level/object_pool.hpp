@@ -35,6 +35,11 @@ public:
     std::vector<std::deque<engine::SceneObjectRef>> Pool;
     engine::SceneObject* ContainerObject = nullptr;
 
+    ObjectPool() = default;
+    ObjectPool(const ObjectPool& o) : BehaviourOf(o), Entries(o.Entries) {}
+    // A pool that goes with its world (without hooks) leaves no registration behind.
+    ~ObjectPool() override;
+
     void OnCreate() override;
     void Start() override;
     void OnDestroy() override;

@@ -71,11 +71,15 @@ engine::UiText& Label(SceneObject& o, std::string_view text, float size, engine:
     return label;
 }
 
-// A star that lights with a bounce and a sparkle ("StarCollected"), dark until then.
+// A star that lights with a bounce ("StarCollected"), dark until then; the level-complete screen's
+// stars sparkle as they fill in.
 engine::Animator& Star(engine::World& world, const char* name, SceneObject& parent, Vector2 anchor,
-                       Vector2 position, float size) {
+                       Vector2 position, float size, bool sparkles) {
     SceneObject& star = Element(world, name, parent, anchor, position, {size, size});
     Picture(star, "items", "star_off");
+    if (!sparkles) {
+        return star.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("hud_star"));
+    }
     SceneObject& sparkle = Element(world, "Sparkle", star, kCentre, {}, {size * 1.6f, size * 1.6f});
     Picture(sparkle, "level_fx", "sparkle_big").color = Color{1.0f, 1.0f, 1.0f, 0.0f};
     return star.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("star"));
@@ -107,10 +111,11 @@ void BuildHud(engine::World& world, SceneObject& canvas, SceneObject& camera) {
     hud.AddBehaviour<engine::UiRect>().Stretch();
 
     // Health, then coins, along the top left, on a pill that keeps them readable over any sky.
-    Picture(Element(world, "HudPill", hud, kTopLeft, {kSideInset - 12.0f, kHudRowY}, {370.0f, 64.0f}, {0.0f, 0.5f}),
+    Picture(Element(world, "HudPill", hud, kTopLeft, {kSideInset - 12.0f, kHudRowY}, {370.0f, 64.0f},
+                    {0.0f, 0.5f}),
             "level_fx", "hud_pill");
-    Picture(Element(world, "HealthIcon", hud, kTopLeft, {kSideInset + 28.0f, kHudRowY}, {58.0f, 52.0f}), "items",
-            "heart");
+    Picture(Element(world, "HealthIcon", hud, kTopLeft, {kSideInset + 28.0f, kHudRowY}, {58.0f, 52.0f}),
+            "items", "heart");
     SceneObject& health = Element(world, "HealthText", hud, kTopLeft, {kSideInset + 64.0f, kHudRowY},
                                   {110.0f, 56.0f}, {0.0f, 0.5f});
     health.AddBehaviour<HealthUI>().healthText =
@@ -141,7 +146,7 @@ void BuildHud(engine::World& world, SceneObject& canvas, SceneObject& camera) {
     const char* names[] = {"Star1", "Star2", "Star3"};
     for (int i = 0; i < 3; ++i) {
         const float x = kStarBarWidth * (0.25f * static_cast<float>(i + 1) - 0.5f);
-        *stars[i] = &Star(world, names[i], back, kCentre, {x, 0.0f}, 58.0f);
+        *stars[i] = &Star(world, names[i], back, kCentre, {x, 0.0f}, 58.0f, false);
         const Vector2 canvasAt{engine::Canvas::kReferenceResolution.x * 0.5f + x,
                                engine::Canvas::kReferenceResolution.y + kHudRowY};
         *bursts[i] = &StarBurst(world, camera, canvasAt);
@@ -169,7 +174,8 @@ SceneObject& MenuPanel(engine::World& world, SceneObject& canvas, const char* na
 SceneObject& MenuButton(engine::World& world, SceneObject& parent, const char* name, const char* key,
                         Vector2 position) {
     SceneObject& button = Element(world, name, parent, kCentre, position, {300.0f, 88.0f});
-    button.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "button_wide"), Color{1.0f, 0.76f, 0.25f, 1.0f});
+    button.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "button_wide"),
+                                         Color{1.0f, 0.76f, 0.25f, 1.0f});
     button.AddBehaviour<engine::UiButton>();
     Label(Element(world, "Text", button, kCentre, {}, {280.0f, 80.0f}), Localized(key), 38.0f,
           engine::TextAlignment::MiddleCenter);
@@ -177,12 +183,15 @@ SceneObject& MenuButton(engine::World& world, SceneObject& parent, const char* n
 }
 
 SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, SceneObject& camera) {
+    // Inactive from the start: the screen's behaviour wakes only when the level manager opens it.
     SceneObject& menu = world.CreateObject("LevelCompleteMenu", &canvas);
+    menu.SetActive(false);
     menu.AddBehaviour<engine::UiRect>().Stretch();
     SceneObject& dim = world.CreateObject("Dim", &menu);
     dim.AddBehaviour<engine::UiRect>().Stretch();
     dim.AddBehaviour<engine::UiImage>(Color{0.05f, 0.03f, 0.12f, 0.4f});
-    SceneObject& panel = Element(world, "Panel", menu, kCentre, {0.0f, kMenuCentreY - 10.0f}, {600.0f, 390.0f});
+    SceneObject& panel =
+        Element(world, "Panel", menu, kCentre, {0.0f, kMenuCentreY - 10.0f}, {600.0f, 390.0f});
     Picture(panel, "ui", "panel");
 
     auto& screen = menu.AddBehaviour<LevelCompleteUI>();
@@ -195,7 +204,8 @@ SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, Scene
     const float sizes[] = {118.0f, 140.0f, 118.0f};
     const char* names[] = {"Star1", "Star2", "Star3"};
     for (int i = 0; i < 3; ++i) {
-        screen.starAnimators.push_back(&Star(world, names[i], panel, kCentre, {xs[i], ys[i]}, sizes[i]));
+        screen.starAnimators.push_back(
+            &Star(world, names[i], panel, kCentre, {xs[i], ys[i]}, sizes[i], true));
         const Vector2 canvasAt{engine::Canvas::kReferenceResolution.x * 0.5f + xs[i],
                                engine::Canvas::kReferenceResolution.y * 0.5f + kMenuCentreY - 10.0f + ys[i]};
         screen.starParticles.push_back(&StarBurst(world, camera, canvasAt));
@@ -204,7 +214,6 @@ SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, Scene
     SceneObject& button = MenuButton(world, panel, "ContinueButton", "continue", {0.0f, -125.0f});
     button.SetActive(false);
     screen.continueButton = &button;
-    menu.SetActive(false);
     return menu;
 }
 
