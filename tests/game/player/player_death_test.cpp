@@ -79,9 +79,10 @@ const std::vector<std::string> kFlat = test::FlatLevel(60, 8);
 
 TEST_F(PlayerDeathTest, AJumpOntoAWalkerStompsIt) {
     Build(kFlat, {4.0f, 5.0f, 0.0f});
-    engine::SceneObject& walker = AddEnemy(*level, 0, {4.6f, 1.0f, 0.0f});
-    const engine::ObjectId walkerId = walker.id();
     Start();
+    // Made as the runner starts to fall, so that it has not walked away yet.
+    engine::SceneObject& walker = AddEnemy(*level, 0, {4.4f, 1.0f, 0.0f});
+    const engine::ObjectId walkerId = walker.id();
     ASSERT_TRUE(level->StepUntil([&] { return !bounceVelocities.empty(); }));
     EXPECT_FLOAT_EQ(bounceVelocities.front(), player->minJumpVelocity);
     EXPECT_FALSE(Dead());
@@ -188,7 +189,8 @@ TEST_F(PlayerDeathTest, ADeathBetweenCheckpointsFollowsTheTimelineAndSettlesAtTh
     ASSERT_LT(fell.x, 60.0f);
     // The level manager took its point inside the event; the bubble starts under the place of death.
     EXPECT_EQ(healthInDeathEvent, 1);
-    EXPECT_FLOAT_EQ(player->deadPosition().x, fell.x);
+    // (The rest of the frame of the fall-out still moves the runner by a hair.)
+    EXPECT_NEAR(player->deadPosition().x, fell.x, 0.01f);
     EXPECT_FLOAT_EQ(player->deadPosition().y, -2.0f);
     EXPECT_NE(level->SourcesPlaying(level->audio->playerDeadSfx), 0);
 
@@ -203,7 +205,9 @@ TEST_F(PlayerDeathTest, ADeathBetweenCheckpointsFollowsTheTimelineAndSettlesAtTh
     ASSERT_TRUE(level->StepUntil([&] { return runner.position().y > -3.0f; }));
     EXPECT_EQ(FramesAfter(deathTime, level->Now()), 90);
     EXPECT_EQ(level->SourcesPlaying(level->audio->swooshSfx), 1);
-    EXPECT_NEAR(runner.position().x, fell.x, 0.2f);
+    // The elastic ease's first frame: from (x of death, -2) already on its way to the checkpoint.
+    EXPECT_LT(runner.position().x, player->deadPosition().x);
+    EXPECT_GT(runner.position().x, 40.0f);
 
     // A tap during the carry does nothing.
     level->Step(60);

@@ -27,29 +27,17 @@ class RoutineHost : public engine::BehaviourOf<RoutineHost> {};
 
 RescueLevel::RescueLevel(const std::vector<std::string>& rows, engine::Vector3 runnerFeet,
                          std::vector<float> checkpointXs, float checkpointY)
-    : FixtureWorld(rows) {
+    : LevelFixture(rows, runnerFeet) {
     engine::Log::SetEcho(false);
     game::SceneController::currentAct = 1;
     game::SceneController::currentLevel = 1;
     if (game::GameController::languageManager == nullptr) {
         game::GameController::languageManager = std::make_unique<game::LanguageManager>();
     }
-    engine::SceneObject& runner = AddRunner(runnerFeet);
-    player = runner.GetBehaviour<game::PlayerInput>();
-    controller = runner.GetBehaviour<game::PlayerController>();
-    audio = world.FindObjectOfType<game::AudioManager>();
-    world.Get<engine::Audio>().WaitForLoads();
-
     engine::SceneObject& checkpoints = world.CreateObject("DeadPositions");
     for (float x : checkpointXs) {
         world.CreateObject("Checkpoint", &checkpoints).SetPosition({x, checkpointY, 0.0f});
     }
-
-    engine::SceneObject& camera = AddMainCamera(5.625f, {runnerFeet.x, 4.0f, -10.0f});
-    camera.AddBehaviour<game::CameraFollow>();
-    levelManager = &world.CreateObject("LevelManager").AddBehaviour<game::LevelManager>();
-    game::BuildLevelInterface(world, camera, *levelManager);
-    game::BuildPickupSupport(world);
 }
 
 RescueLevel::~RescueLevel() {
@@ -62,10 +50,6 @@ void RescueLevel::AddAdManager(engine::HouseNetworkMode mode) {
     Step(40); // initialised
     world.CreateObject("AdsRequests").AddBehaviour<RoutineHost>().StartRoutine(adManager->RequestAds());
     Step(60); // the banner and the video have answered
-}
-
-void RescueLevel::StartLevel() {
-    Step(31);
 }
 
 void RescueLevel::Tap() {
@@ -84,16 +68,6 @@ void RescueLevel::Click(const std::string& path) {
     Step();
     input.QueueRelease(point);
     Step();
-}
-
-int RescueLevel::SourcesPlaying(const engine::AudioClip* clip) const {
-    std::vector<engine::AudioSource*> sources;
-    audio->sceneObject().GetBehaviours(sources);
-    int n = 0;
-    for (const engine::AudioSource* s : sources) {
-        n += s->clip() == clip && s->isPlaying() ? 1 : 0;
-    }
-    return n;
 }
 
 engine::SceneObject* RescueLevel::TapAlert() const {
