@@ -290,6 +290,8 @@ engine::ObjectTemplate TouchAlertTemplate(engine::World& world) {
     root.AddBehaviour<engine::UiRect>().Place(kCentre, {0.0f, kMenuCentreY - 60.0f}, {150.0f, 150.0f});
     Picture(root, "items", "touch_alert_0");
     root.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("touch_alert"));
+    Label(Element(world, "Text", root, kCentre, {0.0f, 112.0f}, {640.0f, 64.0f}), Localized("taptocontinue"), 44.0f,
+          engine::TextAlignment::MiddleCenter);
     return alert;
 }
 

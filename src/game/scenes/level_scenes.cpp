@@ -125,6 +125,9 @@ void BuildEnemy(SceneObject& object, int enemyType, bool isGoingRight) {
 
     object.AddBehaviour<Enemy>().enemyType = enemyType;
     if (enemyType == 0) {
+        // The dust a stomp raises: nothing to see until the "Dead" animation plays it.
+        auto& puff = object.world().CreateObject("Puff", &object);
+        puff.AddBehaviour<engine::SpriteRenderer>().sortingOrder = 9;
         auto& walker = object.AddBehaviour<EnemyMovement>();
         walker._skinWidth = 0.02f;
         walker.isGoingRight = isGoingRight;
