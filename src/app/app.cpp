@@ -93,13 +93,15 @@ int RunPrefs(const Options& o, const std::filesystem::path& dataDir) {
     return store.hasPendingChanges() ? 1 : 0;
 }
 
-// The analytics service's own events: a session per run and a view per scene, queued until a flush.
+// The analytics service's own events: a session per run and a view per scene. They are sent at each
+// change of scene and at exit, so a run that is killed loses at most what came since its last scene.
 void OpenAnalytics(engine::World& world, const std::filesystem::path& dataDir) {
     engine::Analytics& analytics = engine::Analytics::Instance();
     analytics.Open(dataDir / "analytics.jsonl");
     analytics.LogEvent("session_start");
     world.sceneLoaded.Add([&analytics](const engine::Scene& scene, engine::LoadSceneMode) {
         analytics.LogEvent("screen_view", {{"scene", scene.name}});
+        analytics.Flush();
     });
 }
 

@@ -83,8 +83,9 @@ TEST(SceneFlowTest, AFailedBannerIsAskedAgainFromTheBackupUnitAtTheNextSceneLoad
         std::ofstream(script) << "5.0 click Canvas/MainMenu/Play\n"
                                  "5.5 click Canvas/LevelSelectionMenu/Level11\n";
     }
+    // The level file is read on a worker thread while the frames go on: the run leaves it time to.
     const GameRun run =
-        RunGame(dir, {"--ads", "fail-banner", "--input", script.string(), "--quit-after", "9"});
+        RunGame(dir, {"--ads", "fail-banner", "--input", script.string(), "--quit-after", "20"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(Has(run.report, R"("scene":"Level11")")) << run.report;
     EXPECT_EQ(Count(run.report, "\"HandleFailedToReceiveAd event received with message: Network error.\""),

@@ -120,15 +120,18 @@ TEST_F(SceneControllerTest, AFadeRunsFromItsFirstToItsLastColourAndEndsAFrameLat
     EXPECT_EQ(Fader(), fader);
 }
 
-// FadeOut reveals: from the camera's colour to transparent black, then the fader image goes.
+// FadeOut reveals: from the camera's colour to transparent black, then the fader image goes. A duration
+// the frames do not divide still ends on exactly the last colour.
 TEST_F(SceneControllerTest, FadeOutClearsTheScreenAndRemovesItsImage) {
     StartToMainMenu();
     ASSERT_TRUE(StepUntil([this] { return Fader() == nullptr; }));
-    const engine::RoutineHandle fade = controller().StartRoutine(controller().FadeOut(0.5f));
+    const engine::RoutineHandle fade = controller().StartRoutine(controller().FadeOut(0.54f));
     engine::UiImage* fader = Fader();
     ASSERT_NE(fader, nullptr);
     EXPECT_EQ(fader->color, Background());
-    Step(30);
+    Step(32);
+    EXPECT_GT(fader->color.a, 0.0f);
+    Step();
     EXPECT_EQ(fader->color, engine::Color::Clear());
     ASSERT_TRUE(StepUntil([&fade] { return !fade.IsRunning(); }, 0.1f));
     EXPECT_EQ(Fader(), nullptr);
@@ -195,6 +198,10 @@ TEST_F(SceneControllerTest, TheLoadingScreenShowsTheActAndLevelAndTheLevelWaitsA
     EXPECT_EQ(canvas.GetChild(canvas.childCount() - 1), loader);
     EXPECT_EQ(canvas.GetChild(canvas.childCount() - 2)->name(), "faderImage");
     const LevelLoaderUI& ui = *loader->GetBehaviour<LevelLoaderUI>();
+    // The labels of the copy on the screen, not those of the template.
+    EXPECT_EQ(world.Find("Canvas/LevelLoader/Panel/LevelTitle")->GetBehaviour<engine::UiText>(),
+              ui.levelTitle);
+    EXPECT_EQ(world.Find("Canvas/LevelLoader/Panel/ActTitle")->GetBehaviour<engine::UiText>(), ui.actTitle);
     EXPECT_EQ(ui.levelTitle->text(), "3-2");
     EXPECT_EQ(ui.actTitle->text(), "Autumn");
 
