@@ -234,8 +234,13 @@ SceneObject& BuildGameOverMenu(engine::World& world, SceneObject& canvas) {
     engine::UiText& title = MenuTitle(world, panel, "gameover");
     SceneObject& continueButton = MenuButton(world, panel, "ContinueButton", "watchandcontinue", {0.0f, 10.0f});
     SceneObject& backButton = MenuButton(world, panel, "BackButton", "back", {0.0f, -105.0f});
-    // The video's mark on the continue button.
-    Picture(Element(world, "VideoIcon", continueButton, {0.0f, 0.5f}, {-6.0f, 0.0f}, {52.0f, 52.0f}), "ui",
+    // The continue button is wider, with the video's mark at its left and its words beside it: the
+    // words run long in some languages.
+    continueButton.GetBehaviour<engine::UiRect>()->Place(kCentre, {0.0f, 10.0f}, {430.0f, 88.0f});
+    engine::UiText& continueWords = ButtonLabel(continueButton);
+    continueWords.sceneObject().GetBehaviour<engine::UiRect>()->Place(kCentre, {26.0f, 0.0f}, {350.0f, 80.0f});
+    continueWords.fontSize = 34.0f;
+    Picture(Element(world, "VideoIcon", continueButton, {0.0f, 0.5f}, {48.0f, 0.0f}, {48.0f, 48.0f}), "ui",
             "icon_play");
     SceneObject& menu = *panel.parent();
     menu.SetActive(false);
