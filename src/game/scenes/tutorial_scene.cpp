@@ -54,23 +54,9 @@ void BuildStandingObject(SceneObject& object, const TiledObject& o) {
     object.SetPosition(FeetOf(o));
 }
 
-// The level's walker with the tutorial's walk: stands still while the runner does, turns when touching.
-void BuildTutorialEnemy(SceneObject& object, const TiledObject& o) {
+void BuildTutorialEnemyKind(SceneObject& object, const TiledObject& o) {
     object.SetPosition(FeetOf(o));
-    object.SetLayer(layers::kEnemy);
-    object.SetTag("Enemy");
-    auto& box = object.AddBehaviour<engine::BoxCollider>();
-    box.size = {0.8f, 0.7f};
-    box.offset = {0.0f, 0.35f};
-    object.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("enemies", "walker_0")).sortingOrder = 8;
-    object.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("walker"));
-    object.AddBehaviour<Enemy>().enemyType = 0;
-    auto& walker = object.AddBehaviour<EnemyTutorialMovement>();
-    // Wider than a frame's step (2.5 / 60): a face that has just touched a wall never has its ray start
-    // inside it, so the touch is always seen.
-    walker._skinWidth = 0.05f;
-    walker.movementMask = engine::LayerMask::Layer(layers::kGround) | engine::LayerMask::Layer(layers::kEnemy) |
-                          engine::LayerMask::Layer(layers::kOneWay);
+    BuildTutorialEnemy(object);
 }
 
 void BuildCoinKind(SceneObject& object, const TiledObject&) {
@@ -117,14 +103,15 @@ std::vector<PointEntry> TutorialPointsOf(engine::World& world, const engine::Til
 engine::ObjectTemplate PopUpTemplate(engine::World& world) {
     engine::ObjectTemplate popUp = world.CreateTemplate("TutorialPopUp");
     SceneObject& root = *popUp.root();
-    root.AddBehaviour<engine::UiRect>().Place(kCentre, {0.0f, 70.0f}, {900.0f, 340.0f});
+    root.AddBehaviour<engine::UiRect>().Place(kCentre, {0.0f, 60.0f}, {960.0f, 400.0f});
     root.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "panel"), kPanel);
     root.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("tutorial_pop_up"));
 
-    engine::UiRect& text = AddElement(root, "Description", {0.5f, 1.0f}, {0.0f, -110.0f}, {820.0f, 170.0f});
-    engine::UiText& description = AddLabel(text, "", 44.0f);
+    // Four lines of the longest instruction fit above the button.
+    engine::UiRect& text = AddElement(root, "Description", {0.5f, 1.0f}, {0.0f, -140.0f}, {860.0f, 220.0f});
+    engine::UiText& description = AddLabel(text, "", 40.0f);
 
-    engine::UiRect& button = AddElement(root, "Button", {0.5f, 0.0f}, {0.0f, 70.0f}, {300.0f, 96.0f});
+    engine::UiRect& button = AddElement(root, "Button", {0.5f, 0.0f}, {0.0f, 66.0f}, {300.0f, 96.0f});
     AddButton(button, "gotit", [] {});
     button.sceneObject().SetActive(false);
 
@@ -143,36 +130,6 @@ engine::ObjectTemplate TouchIconTemplate(engine::World& world) {
     root.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("touch_alert"));
     AddLocalizedLabel(AddElement(root, "Text", kCentre, {0.0f, 112.0f}, {640.0f, 64.0f}), "taptocontinue", 44.0f);
     return icon;
-}
-
-void BuildTutorialInterface(engine::World& world, TutorialManager& manager) {
-    SceneObject& canvas = AddCanvasObject(world, "Canvas");
-
-    // The way back, for a player who has finished the tutorial before.
-    engine::UiRect& back = AddElement(canvas, "BackButton", {0.0f, 1.0f}, {110.0f, -70.0f}, {90.0f, 90.0f});
-    AddImage(back, engine::Sprite::Find("ui", "button_round"), kBackButton);
-    AddImage(AddElement(back.sceneObject(), "Icon", kCentre, {0.0f, 2.0f}, {56.0f, 56.0f}),
-             engine::Sprite::Find("ui", "icon_back"))
-        .raycastTarget = false;
-    back.sceneObject().AddBehaviour<engine::UiButton>().onClick.AddPersistentListener(
-        [&manager] { manager.ReturnToMainMenu(); });
-
-    manager.popUpParent = &AddFill(canvas, "PopUps").sceneObject();
-    manager.popUpPrefab = PopUpTemplate(world);
-    manager.touchIconPrefab = TouchIconTemplate(world);
-    manager.backButton = &back.sceneObject();
-}
-
-// The tutorial's runner: the level runner's body with the tutorial's input, and no dust.
-void BuildTutorialRunner(engine::World& world, engine::Vector3 feet) {
-    SceneObject& runner = BuildRunnerBody(world, feet);
-    auto& input = runner.AddBehaviour<PlayerTutorialInput>();
-    input.maxJumpHeight = kRunnerMaxJumpHeight;
-    input.minJumpHeight = kRunnerMinJumpHeight;
-    input.timeToApex = kRunnerTimeToApex;
-    auto& animator = *runner.GetBehaviour<engine::Animator>();
-    animator.AddEventHandler("OnFootStepLeft", [&input] { input.OnFootStepLeft(); });
-    animator.AddEventHandler("OnFootStepRight", [&input] { input.OnFootStepRight(); });
 }
 
 void BuildTutorialExtras(engine::World& world, const engine::TiledMap& map) {
@@ -204,12 +161,59 @@ void BuildTutorialExtras(engine::World& world, const engine::TiledMap& map) {
 
 } // namespace
 
+void BuildTutorialEnemy(SceneObject& object) {
+    object.SetLayer(layers::kEnemy);
+    object.SetTag("Enemy");
+    auto& box = object.AddBehaviour<engine::BoxCollider>();
+    box.size = {0.8f, 0.7f};
+    box.offset = {0.0f, 0.35f};
+    object.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("enemies", "walker_0")).sortingOrder = 8;
+    object.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("walker"));
+    object.AddBehaviour<Enemy>().enemyType = 0;
+    auto& walker = object.AddBehaviour<EnemyTutorialMovement>();
+    // Wider than a frame's step (2.5 / 60): a face that has just touched a wall never has its ray start
+    // inside it, so the touch is always seen.
+    walker._skinWidth = 0.05f;
+    walker.movementMask = engine::LayerMask::Layer(layers::kGround) | engine::LayerMask::Layer(layers::kEnemy) |
+                          engine::LayerMask::Layer(layers::kOneWay);
+}
+
+void BuildTutorialInterface(engine::World& world, TutorialManager& manager) {
+    SceneObject& canvas = AddCanvasObject(world, "Canvas");
+
+    // The way back, for a player who has finished the tutorial before.
+    engine::UiRect& back = AddElement(canvas, "BackButton", {0.0f, 1.0f}, {110.0f, -70.0f}, {90.0f, 90.0f});
+    AddImage(back, engine::Sprite::Find("ui", "button_round"), kBackButton);
+    AddImage(AddElement(back.sceneObject(), "Icon", kCentre, {0.0f, 2.0f}, {56.0f, 56.0f}),
+             engine::Sprite::Find("ui", "icon_back"))
+        .raycastTarget = false;
+    back.sceneObject().AddBehaviour<engine::UiButton>().onClick.AddPersistentListener(
+        [&manager] { manager.ReturnToMainMenu(); });
+
+    manager.popUpParent = &AddFill(canvas, "PopUps").sceneObject();
+    manager.popUpPrefab = PopUpTemplate(world);
+    manager.touchIconPrefab = TouchIconTemplate(world);
+    manager.backButton = &back.sceneObject();
+}
+
+engine::SceneObject& BuildTutorialRunner(engine::World& world, engine::Vector3 feet) {
+    SceneObject& runner = BuildRunnerBody(world, feet);
+    auto& input = runner.AddBehaviour<PlayerTutorialInput>();
+    input.maxJumpHeight = kRunnerMaxJumpHeight;
+    input.minJumpHeight = kRunnerMinJumpHeight;
+    input.timeToApex = kRunnerTimeToApex;
+    auto& animator = *runner.GetBehaviour<engine::Animator>();
+    animator.AddEventHandler("OnFootStepLeft", [&input] { input.OnFootStepLeft(); });
+    animator.AddEventHandler("OnFootStepRight", [&input] { input.OnFootStepRight(); });
+    return runner;
+}
+
 std::shared_ptr<const engine::ObjectKindRegistry> TutorialObjectKinds() {
     static const std::shared_ptr<const engine::ObjectKindRegistry> kinds = [] {
         auto r = std::make_shared<engine::ObjectKindRegistry>();
         r->Add("PlayerStart", BuildStandingObject);
         r->Add(kPointKind, BuildStandingObject).String("description");
-        r->Add("Enemy", BuildTutorialEnemy);
+        r->Add("Enemy", BuildTutorialEnemyKind);
         r->Add("Coin", BuildCoinKind);
         r->Add("SupriseBox", BuildSupriseBoxKind);
         r->OnTileLayer(AddTileRenderer);
