@@ -21,12 +21,18 @@ bool Has(const std::string& text, const std::string& part) {
 }
 
 // Runs the program headless from the splash screen with `script`; the report's text.
-std::string RunFromTheStart(const std::string& name, const std::string& script, const std::vector<std::string>& more) {
+std::string RunFromTheStart(const std::string& name, const std::string& script,
+                            const std::vector<std::string>& more) {
     const fs::path dir = test::FreshDir(name);
     const fs::path input = dir / "input.txt";
     std::ofstream(input) << script;
-    std::vector<std::string> args{"--headless", "--input", input.string(), "--report", (dir / "r.json").string(),
-                                  "--data-dir", (dir / "data").string()};
+    std::vector<std::string> args{"--headless",
+                                  "--input",
+                                  input.string(),
+                                  "--report",
+                                  (dir / "r.json").string(),
+                                  "--data-dir",
+                                  (dir / "data").string()};
     args.insert(args.end(), more.begin(), more.end());
     const auto r = test::RunProgram(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -40,13 +46,16 @@ constexpr const char* kToLevel11 = "5.0 click Canvas/MainMenu/Play\n"
 
 TEST(RewardedContinueRunTest, WithoutAVideoTheGameOverMenusContinueCannotBePressed) {
     // No touch: the first pit twice, the bubble burst in between.
-    const std::string report = RunFromTheStart("no-fill", std::string(kToLevel11) + "19.0 tap\n", {"--ads", "no-fill", "--quit-after", "27"});
+    const std::string report = RunFromTheStart("no-fill", std::string(kToLevel11) + "19.0 tap\n",
+                                               {"--ads", "no-fill", "--quit-after", "27"});
     EXPECT_TRUE(Has(report, R"("scene":"Level11")")) << report;
     EXPECT_TRUE(Has(report, R"("health":0)")) << report;
     EXPECT_TRUE(Has(report, R"({"path":"Canvas/GameOverMenu","active":true)")) << report;
-    EXPECT_TRUE(Has(report, R"({"path":"Canvas/GameOverMenu/Panel/ContinueButton","active":true,"interactable":false)"))
+    EXPECT_TRUE(Has(
+        report, R"({"path":"Canvas/GameOverMenu/Panel/ContinueButton","active":true,"interactable":false)"))
         << report;
-    EXPECT_TRUE(Has(report, R"({"path":"Canvas/GameOverMenu/Panel/BackButton","active":true,"interactable":true)"))
+    EXPECT_TRUE(
+        Has(report, R"({"path":"Canvas/GameOverMenu/Panel/BackButton","active":true,"interactable":true)"))
         << report;
 }
 
