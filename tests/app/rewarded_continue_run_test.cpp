@@ -45,9 +45,10 @@ constexpr const char* kToLevel11 = "5.0 click Canvas/MainMenu/Play\n"
                                    "5.5 click Canvas/LevelSelectionMenu/Level11\n";
 
 TEST(RewardedContinueRunTest, WithoutAVideoTheGameOverMenusContinueCannotBePressed) {
-    // No touch: the first pit twice, the bubble burst in between.
-    const std::string report = RunFromTheStart("no-fill", std::string(kToLevel11) + "19.0 tap\n",
-                                               {"--ads", "no-fill", "--quit-after", "27"});
+    // No touch: the first pit twice, the bubble burst in between (the level loads in the background:
+    // the tap leaves it seconds to).
+    const std::string report = RunFromTheStart("no-fill", std::string(kToLevel11) + "22.0 tap\n",
+                                               {"--ads", "no-fill", "--quit-after", "31"});
     EXPECT_TRUE(Has(report, R"("scene":"Level11")")) << report;
     EXPECT_TRUE(Has(report, R"("health":0)")) << report;
     EXPECT_TRUE(Has(report, R"({"path":"Canvas/GameOverMenu","active":true)")) << report;
@@ -63,7 +64,7 @@ TEST(RewardedContinueRunTest, AWatchedVideoContinuesLevel11ToItsEnd) {
     const std::string script =
         engine::Content::ReadFile(SEASONS_FIXTURES_DIR "/level11_rewarded_continue.input").value_or("");
     ASSERT_FALSE(script.empty());
-    const std::string report = RunFromTheStart("rewarded", script, {"--quit-after", "95"});
+    const std::string report = RunFromTheStart("rewarded", script, {"--quit-after", "98"});
     EXPECT_TRUE(Has(report, R"("Player Rewarded.")")) << report;
     EXPECT_TRUE(Has(report, R"("health":2,"finished":true)")) << report;
     EXPECT_TRUE(Has(report, R"({"path":"Canvas/GameOverMenu","active":false)")) << report;
