@@ -4,9 +4,11 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/sdl_input.hpp"
+#include "engine/render/frame_pacer.hpp"
 #include "engine/render/offscreen_target.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/renderer_choice.hpp"
 
 #include <SDL.h>
 
@@ -23,6 +25,7 @@ struct GameWindow::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<Painter> painter;
     std::unique_ptr<SdlInput> feed;
+    FramePacer pacer{FramePacer::SteadyClock()};
     Vector2 view{kWindowWidth, kWindowHeight};
     bool videoStarted = false;
 
@@ -57,6 +60,46 @@ struct GameWindow::Impl {
         world.Get<Input>().SetScreenSize(view);
     }
 
+    // The renderer the choice names; the software renderer, straight into the window, when that fails.
+    bool CreateRenderer(const RendererChoice& choice) {
+        if (choice.straightToWindow) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+        std::string how = choice.reason;
+        if (choice.renderer == RendererChoice::Renderer::Software) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        } else {
+            // By name, SDL_RENDER_DRIVER decides; otherwise the first accelerated renderer.
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        }
+        if (renderer == nullptr) {
+            how = std::string("the renderer asked for could not be made: ") + SDL_GetError();
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (renderer == nullptr) {
+            return false;
+        }
+        SDL_RendererInfo info;
+        bool vsync = false;
+        if (SDL_GetRendererInfo(renderer, &info) == 0) {
+            // The software renderer reports vsync but shows its frames as soon as they are drawn.
+            const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            const bool straight = software && !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
+            Log::Info(std::string("Drawing with the ") + info.name + " renderer" +
+                      (straight ? ", straight into the window" : "") + (vsync ? ", with vsync" : "") + " (" + how +
+                      ")");
+        }
+        // Frames are held to the display's refresh rate when vsync does not hold them.
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        const int refresh =
+            display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        pacer.SetDisplay(refresh, vsync);
+        return true;
+    }
+
     void Paint(World& world) {
         painter->Paint(world.Get<Renderer>().drawList(), static_cast<int>(view.x), static_cast<int>(view.y));
     }
@@ -85,17 +128,10 @@ bool GameWindow::Open(World& world) {
         Log::Error(std::string("No window: ") + SDL_GetError());
         return false;
     }
-    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (m.renderer == nullptr) {
-        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (m.renderer == nullptr) {
+    const RendererChoice choice = RendererChoice::For(RendererChoice::Look(m.window));
+    if (!m.CreateRenderer(choice)) {
         Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
         return false;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(m.renderer, &info) == 0) {
-        Log::Info(std::string("Drawing with the ") + info.name + " renderer");
     }
     m.painter = std::make_unique<Painter>(m.renderer);
     m.feed = std::make_unique<SdlInput>(world.Get<Input>());
@@ -125,6 +161,7 @@ bool GameWindow::PumpEvents(World& world) {
 void GameWindow::Present(World& world) {
     impl_->Paint(world);
     SDL_RenderPresent(impl_->renderer);
+    impl_->pacer.FrameShown();
 }
 
 bool GameWindow::Screenshot(World& world, const std::filesystem::path& file) {

@@ -14,7 +14,7 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_
         Log::Error(std::string("No software renderer: ") + SDL_GetError());
         return;
     }
-    painter_ = std::make_unique<Painter>(renderer_);
+    painter_ = std::make_unique<Painter>(renderer_, surface_->format->format);
 }
 
 OffscreenTarget::~OffscreenTarget() {

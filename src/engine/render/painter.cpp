@@ -76,11 +76,20 @@ std::uint8_t ColorByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(math::Clamp01(channel) * 255.0f));
 }
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+Painter::Painter(SDL_Renderer* renderer, std::uint32_t targetFormat)
+    : renderer_(renderer), targetFormat_(targetFormat) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!software_) {
         inset_ = 0.5f;
+    }
+    // A software renderer on a window draws into the window's surface, whose layout the window system
+    // decides (often without alpha).
+    if (software_ && targetFormat_ == SDL_PIXELFORMAT_UNKNOWN) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer);
+        const SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+        targetFormat_ =
+            surface != nullptr ? surface->format->format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
     }
     vertices_.reserve(4 * 2048);
     indices_.reserve(6 * 2048);
@@ -113,26 +122,38 @@ void Painter::RasterisedText::Release() {
     outline = nullptr;
 }
 
-const Painter::Picture& Painter::PictureOf(ImageId image) {
+Painter::Picture& Painter::PictureOf(ImageId image) {
     if (image >= pictures_.size()) {
         pictures_.resize(std::max<std::size_t>(image + 1, ImageStore::Count()));
     }
     Picture& p = pictures_[image];
-    if (!p.tried) {
-        p.tried = true;
-        if (SDL_Surface* pixels = ImageStore::Pixels(image)) {
-            p.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-            if (p.texture == nullptr) {
-                Log::Error("Picture " + ImageStore::PathOf(image) + ": no texture: " + SDL_GetError());
-            } else {
-                SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-                p.width = static_cast<float>(pixels->w);
-                p.height = static_cast<float>(pixels->h);
-            }
+    if (!p.looked) {
+        p.looked = true;
+        if (const SDL_Surface* pixels = ImageStore::Pixels(image)) {
+            p.shown = true;
+            p.width = static_cast<float>(pixels->w);
+            p.height = static_cast<float>(pixels->h);
         }
     }
     return p;
+}
+
+SDL_Texture* Painter::TextureOf(ImageId image) {
+    Picture& p = PictureOf(image);
+    if (p.shown && !p.tried) {
+        // Made only when a quad needs the whole picture: on the software renderer most are drawn from
+        // copies of their rectangles.
+        p.tried = true;
+        p.texture = SDL_CreateTextureFromSurface(renderer_, ImageStore::Pixels(image));
+        if (p.texture == nullptr) {
+            Log::Error("Picture " + ImageStore::PathOf(image) + ": no texture: " + SDL_GetError());
+            p.shown = false;
+        } else {
+            SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+        }
+    }
+    return p.texture;
 }
 
 std::size_t Painter::ScaledKeyHash::operator()(const ScaledKey& k) const {
@@ -144,22 +165,18 @@ std::size_t Painter::ScaledKeyHash::operator()(const ScaledKey& k) const {
 }
 
 bool Painter::IsOpaque(const DrawItem& item) {
-    if (ColorByte(item.color.a) < 255) {
-        return false;
-    }
-    if (item.image == kNoImage) {
-        return true;
-    }
-    const PixelRect& r = item.source;
-    const std::uint64_t key = (static_cast<std::uint64_t>(item.image) << 48) ^
+    return ColorByte(item.color.a) == 255 && (item.image == kNoImage || RectOpaque(item.image, item.source));
+}
+
+bool Painter::RectOpaque(ImageId image, const PixelRect& r) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(image) << 48) ^
                               (static_cast<std::uint64_t>(r.x & 0xfff) << 36) ^
                               (static_cast<std::uint64_t>(r.y & 0xfff) << 24) ^
-                              (static_cast<std::uint64_t>(r.w & 0xfff) << 12) ^
-                              static_cast<std::uint64_t>(r.h & 0xfff);
+                              (static_cast<std::uint64_t>(r.w & 0xfff) << 12) ^ static_cast<std::uint64_t>(r.h & 0xfff);
     if (auto it = opaque_.find(key); it != opaque_.end()) {
         return it->second;
     }
-    const SDL_Surface* pixels = ImageStore::Pixels(item.image);
+    const SDL_Surface* pixels = ImageStore::Pixels(image);
     const bool opaque = pixels != nullptr && AllOpaque(pixels, r);
     if (opaque_.size() >= kRectanglesKept) {
         opaque_.clear();
@@ -172,7 +189,7 @@ bool Painter::CoversView(const DrawItem& first, const Vector2 (&corners)[4], int
     return first.kind == DrawItem::Kind::Quad && Upright(corners) && corners[0].x <= 0.0f &&
            corners[0].y <= 0.0f && corners[2].x >= static_cast<float>(width) &&
            corners[2].y >= static_cast<float>(height) &&
-           (first.image == kNoImage || PictureOf(first.image).texture != nullptr) && IsOpaque(first);
+           (first.image == kNoImage || PictureOf(first.image).shown) && IsOpaque(first);
 }
 
 SDL_Texture* Painter::ScaledOf(const ScaledKey& key) {
@@ -185,18 +202,35 @@ SDL_Texture* Painter::ScaledOf(const ScaledKey& key) {
         }
         scaled_.clear();
     }
-    // The same smoothing SDL's software renderer gives a scaled copy, done once instead of every frame.
+    // The same smoothing SDL's software renderer gives a scaled copy, done once instead of every frame. An
+    // opaque rectangle's copy is kept in the target's own pixel layout, so that drawing it is a plain copy
+    // of rows rather than a conversion of every pixel.
     SDL_Texture* texture = nullptr;
     SDL_Surface* pixels = ImageStore::Pixels(key.image);
-    SDL_Surface* scaled = pixels == nullptr ? nullptr
-                                            : SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32,
-                                                                             pixels->format->format);
-    if (scaled != nullptr) {
-        const SDL_Rect source{key.source.x, key.source.y, key.source.w, key.source.h};
-        if (SDL_SoftStretchLinear(pixels, &source, scaled, nullptr) == 0) {
-            texture = SDL_CreateTextureFromSurface(renderer_, scaled);
-        }
-        SDL_FreeSurface(scaled);
+    SDL_Surface* copy = pixels == nullptr ? nullptr
+                                          : SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32,
+                                                                           pixels->format->format);
+    SDL_Rect source{key.source.x, key.source.y, key.source.w, key.source.h};
+    bool copied = false;
+    if (copy != nullptr && key.width == key.source.w && key.height == key.source.h) {
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_GetSurfaceBlendMode(pixels, &blend);
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+        copied = SDL_BlitSurface(pixels, &source, copy, nullptr) == 0;
+        SDL_SetSurfaceBlendMode(pixels, blend);
+    } else if (copy != nullptr) {
+        copied = SDL_SoftStretchLinear(pixels, &source, copy, nullptr) == 0;
+    }
+    if (copied && targetFormat_ != copy->format->format && RectOpaque(key.image, key.source)) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(copy, targetFormat_, 0);
+        SDL_FreeSurface(copy);
+        copy = converted;
+    }
+    if (copied && copy != nullptr) {
+        texture = SDL_CreateTextureFromSurface(renderer_, copy);
+    }
+    if (copy != nullptr) {
+        SDL_FreeSurface(copy);
     }
     if (texture == nullptr) {
         Log::Error("Picture " + ImageStore::PathOf(key.image) + ": no scaled copy: " + SDL_GetError());
@@ -207,7 +241,7 @@ SDL_Texture* Painter::ScaledOf(const ScaledKey& key) {
 
 void Painter::Flush() {
     if (!indices_.empty()) {
-        SDL_Texture* texture = batchImage_ == kNoImage ? nullptr : PictureOf(batchImage_).texture;
+        SDL_Texture* texture = batchImage_ == kNoImage ? nullptr : TextureOf(batchImage_);
         const SDL_BlendMode blend = batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         if (texture != nullptr) {
             SDL_SetTextureBlendMode(texture, blend);
@@ -244,8 +278,8 @@ bool Painter::CopyQuad(const DrawItem& item, const Vector2 (&corners)[4], bool o
         SDL_Texture* texture = nullptr;
         SDL_Rect from{s.x, s.y, s.w, s.h};
         const SDL_Rect* fromPtr = &from;
-        if (s.w == to.w && s.h == to.h) {
-            texture = picture.texture;
+        if (s.w == to.w && s.h == to.h && !RectOpaque(item.image, s)) {
+            texture = TextureOf(item.image);
         } else {
             texture = ScaledOf({item.image, s, to.w, to.h});
             fromPtr = nullptr;
@@ -267,7 +301,7 @@ bool Painter::CopyQuad(const DrawItem& item, const Vector2 (&corners)[4], bool o
 
 void Painter::AddQuad(const DrawItem& item, const Vector2 (&corners)[4]) {
     // A picture that cannot be shown draws nothing rather than a plain box.
-    if (item.image != kNoImage && PictureOf(item.image).texture == nullptr) {
+    if (item.image != kNoImage && !PictureOf(item.image).shown) {
         return;
     }
     const bool opaque = IsOpaque(item);
@@ -434,10 +468,13 @@ Painter::Stats Painter::Paint(const DrawList& list, int width, int height) {
     }
     if (list.hasCamera) {
         if (!covered) {
+            // Opaque, so set rather than blended: the same pixels at a fraction of the cost.
             const SDL_Color bg = ToSdl(list.background);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
             const SDL_Rect all{0, 0, width, height};
             SDL_RenderFillRect(renderer_, &all);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             ++stats_.drawCalls;
         }
         PaintItems(list.world, toView, 1.0f);

@@ -30,7 +30,8 @@ std::uint8_t ColorByte(float channel);
 
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* renderer);
+    // `targetFormat`: the SDL pixel format of what a software renderer draws into; 0 to ask its window.
+    explicit Painter(SDL_Renderer* renderer, std::uint32_t targetFormat = 0);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -47,10 +48,12 @@ public:
 
 private:
     struct Picture {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr; // of the whole picture, made when first needed
         float width = 1.0f;
         float height = 1.0f;
-        bool tried = false;
+        bool looked = false; // at the pixels
+        bool shown = false;  // the pixels could be read (and made a texture when asked)
+        bool tried = false;  // to make the texture
     };
     struct RasterisedText {
         std::uint32_t version = 0;
@@ -75,8 +78,10 @@ private:
         std::size_t operator()(const ScaledKey& k) const;
     };
     template <class Map> void PaintItems(const std::vector<DrawItem>& items, Map map, float textScale);
-    const Picture& PictureOf(ImageId image);
+    Picture& PictureOf(ImageId image);
+    SDL_Texture* TextureOf(ImageId image);
     bool IsOpaque(const DrawItem& item);
+    bool RectOpaque(ImageId image, const PixelRect& rect);
     bool CoversView(const DrawItem& first, const Vector2 (&corners)[4], int width, int height);
     RasterisedText* TextOf(const DrawItem& item, float textScale);
     void AddQuad(const DrawItem& item, const Vector2 (&corners)[4]);
@@ -87,6 +92,7 @@ private:
     void ForgetOldTexts();
 
     SDL_Renderer* renderer_;
+    std::uint32_t targetFormat_;
     bool software_ = false;
     std::vector<Picture> pictures_; // by image id
     std::unordered_map<std::uint64_t, bool> opaque_; // by picture and rectangle
