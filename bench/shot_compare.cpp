@@ -12,9 +12,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 
 namespace {
 
@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
             const std::uint32_t p = At(a, x, y), q = At(b, x, y);
             int worst = 0;
             for (int shift = 0; shift < 24; shift += 8) {
-                const int d = std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff));
+                const int d =
+                    std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff));
                 worst = std::max(worst, d);
                 total += d;
             }
@@ -75,9 +76,10 @@ int main(int argc, char** argv) {
         }
     }
     const long pixels = static_cast<long>(a->w) * a->h;
-    std::printf("pixels=%ld differing=%ld (%.4f%%) max_channel_diff=%d mean_channel_diff=%.5f tolerance=%d %s",
-                pixels, differing, 100.0 * static_cast<double>(differing) / static_cast<double>(pixels), largest,
-                total / (3.0 * static_cast<double>(pixels)), tolerance, largest <= tolerance ? "ok" : "DIFFERENT");
+    std::printf(
+        "pixels=%ld differing=%ld (%.4f%%) max_channel_diff=%d mean_channel_diff=%.5f tolerance=%d %s",
+        pixels, differing, 100.0 * static_cast<double>(differing) / static_cast<double>(pixels), largest,
+        total / (3.0 * static_cast<double>(pixels)), tolerance, largest <= tolerance ? "ok" : "DIFFERENT");
     if (differing > 0) {
         std::printf(" within x %d..%d y %d..%d", left, right, top, bottom);
     }

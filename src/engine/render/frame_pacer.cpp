@@ -16,7 +16,8 @@ public:
     }
     void SleepUntil(double seconds) override {
         const auto at = std::chrono::steady_clock::time_point(
-            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(seconds)));
         std::this_thread::sleep_until(at);
     }
 };

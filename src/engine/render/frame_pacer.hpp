@@ -48,8 +48,8 @@ private:
     double period_ = 1.0 / kUnknownRefreshRate;
     bool pacing_ = true;
     bool started_ = false;
-    double due_ = 0.0;           // when the next frame is due
-    double watchStart_ = 0.0;    // vsync watch: when the current run of frames began
+    double due_ = 0.0;        // when the next frame is due
+    double watchStart_ = 0.0; // vsync watch: when the current run of frames began
     int watchFrames_ = 0;
 };
 

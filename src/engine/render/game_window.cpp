@@ -86,10 +86,11 @@ struct GameWindow::Impl {
             // The software renderer reports vsync but shows its frames as soon as they are drawn.
             const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
             vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            const bool straight = software && !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
+            const bool straight =
+                software && !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
             Log::Info(std::string("Drawing with the ") + info.name + " renderer" +
-                      (straight ? ", straight into the window" : "") + (vsync ? ", with vsync" : "") + " (" + how +
-                      ")");
+                      (straight ? ", straight into the window" : "") + (vsync ? ", with vsync" : "") + " (" +
+                      how + ")");
         }
         // Frames are held to the display's refresh rate when vsync does not hold them.
         SDL_DisplayMode mode;

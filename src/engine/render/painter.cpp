@@ -88,8 +88,8 @@ Painter::Painter(SDL_Renderer* renderer, std::uint32_t targetFormat)
     if (software_ && targetFormat_ == SDL_PIXELFORMAT_UNKNOWN) {
         SDL_Window* window = SDL_RenderGetWindow(renderer);
         const SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-        targetFormat_ =
-            surface != nullptr ? surface->format->format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+        targetFormat_ = surface != nullptr ? surface->format->format
+                                           : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
     }
     vertices_.reserve(4 * 2048);
     indices_.reserve(6 * 2048);
@@ -169,10 +169,10 @@ bool Painter::IsOpaque(const DrawItem& item) {
 }
 
 bool Painter::RectOpaque(ImageId image, const PixelRect& r) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(image) << 48) ^
-                              (static_cast<std::uint64_t>(r.x & 0xfff) << 36) ^
-                              (static_cast<std::uint64_t>(r.y & 0xfff) << 24) ^
-                              (static_cast<std::uint64_t>(r.w & 0xfff) << 12) ^ static_cast<std::uint64_t>(r.h & 0xfff);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(image) << 48) ^ (static_cast<std::uint64_t>(r.x & 0xfff) << 36) ^
+        (static_cast<std::uint64_t>(r.y & 0xfff) << 24) ^ (static_cast<std::uint64_t>(r.w & 0xfff) << 12) ^
+        static_cast<std::uint64_t>(r.h & 0xfff);
     if (auto it = opaque_.find(key); it != opaque_.end()) {
         return it->second;
     }

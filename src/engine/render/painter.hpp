@@ -94,7 +94,7 @@ private:
     SDL_Renderer* renderer_;
     std::uint32_t targetFormat_;
     bool software_ = false;
-    std::vector<Picture> pictures_; // by image id
+    std::vector<Picture> pictures_;                  // by image id
     std::unordered_map<std::uint64_t, bool> opaque_; // by picture and rectangle
     std::unordered_map<ScaledKey, SDL_Texture*, ScaledKeyHash> scaled_;
     std::unordered_map<std::uint64_t, RasterisedText> texts_;

@@ -116,7 +116,8 @@ void Renderer::AfterUpdate(World& world) {
 }
 
 bool Renderer::InOrder(const Drawable* a, const Drawable* b) {
-    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->sequence_ < b->sequence_;
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                              : a->sequence_ < b->sequence_;
 }
 
 void Renderer::Draw(World& world) {

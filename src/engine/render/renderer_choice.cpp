@@ -103,7 +103,8 @@ RendererChoice RendererChoice::For(const Machine& machine) {
         c.renderer = Renderer::Software;
         c.reason = machine.why + ": the only GL would draw in software";
     }
-    c.straightToWindow = c.renderer == Renderer::Software && !machine.graphicsCard && !machine.framebufferHintSet;
+    c.straightToWindow =
+        c.renderer == Renderer::Software && !machine.graphicsCard && !machine.framebufferHintSet;
     return c;
 }
 

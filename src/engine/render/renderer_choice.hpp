@@ -19,10 +19,10 @@ namespace engine {
 struct RendererChoice {
     // What is known of the machine before a renderer is made.
     struct Machine {
-        std::string requestedDriver;      // SDL_RENDER_DRIVER, empty when not set
-        bool framebufferHintSet = false;  // SDL_FRAMEBUFFER_ACCELERATION set by the user
-        bool graphicsCard = true;         // a GL on a graphics card can be had
-        std::string why;                  // what the look at the machine found, for the log
+        std::string requestedDriver;     // SDL_RENDER_DRIVER, empty when not set
+        bool framebufferHintSet = false; // SDL_FRAMEBUFFER_ACCELERATION set by the user
+        bool graphicsCard = true;        // a GL on a graphics card can be had
+        std::string why;                 // what the look at the machine found, for the log
     };
     enum class Renderer { Accelerated, Software, ByName };
 

@@ -126,6 +126,24 @@ TEST_F(DrawingTest, SortingOrderStacksAndMirroringFlips) {
     EXPECT_TRUE(Near(target.PixelAt(12 * 80 + 40, 720 - 400), {0, 0, 0, 1}));
 }
 
+TEST_F(DrawingTest, ASortingOrderChangedDuringPlayRestacksTheSprites) {
+    auto box = [&](const char* name, Color color, int order) -> engine::SpriteRenderer& {
+        engine::SceneObject& o = world.CreateObject(name);
+        o.SetPosition({8, 4.5f});
+        auto& r = o.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Plain({2, 2}), color);
+        r.sortingOrder = order;
+        return r;
+    };
+    engine::SpriteRenderer& red = box("red", {1, 0, 0, 1}, 1);
+    box("green", {0, 1, 0, 1}, 2);
+    engine::OffscreenTarget target(1280, 720);
+    target.Paint(Frame());
+    EXPECT_TRUE(Near(target.PixelAt(640, 360), {0, 1, 0, 1})) << "green on top";
+    red.sortingOrder = 3;
+    target.Paint(Frame());
+    EXPECT_TRUE(Near(target.PixelAt(640, 360), {1, 0, 0, 1})) << "red raised above green";
+}
+
 TEST_F(DrawingTest, TextDrawsTurkishLettersWithAnOutline) {
     engine::SceneObject& canvas = world.CreateObject("Canvas");
     canvas.AddBehaviour<engine::Canvas>();

@@ -55,8 +55,8 @@ void PaintAsGeometry(SDL_Renderer* renderer, const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_SetRenderDrawColor(renderer, engine::ColorByte(list.background.r), engine::ColorByte(list.background.g),
-                           engine::ColorByte(list.background.b), 255);
+    SDL_SetRenderDrawColor(renderer, engine::ColorByte(list.background.r),
+                           engine::ColorByte(list.background.g), engine::ColorByte(list.background.b), 255);
     const SDL_Rect all{0, 0, kWidth, kHeight};
     SDL_RenderFillRect(renderer, &all);
     const Vector2 lo = list.view.min(), hi = list.view.max();
@@ -117,21 +117,23 @@ protected:
         list.view = {{8.0f, 4.5f}, {8.0f, 4.5f}};
         list.background = {0.2f, 0.4f, 0.9f, 1.0f};
         list.screenSize = {kWidth, kHeight};
-        // 48 x 30: neither side a power of two, so texture coordinates do not come back exact.
-        atlas = MadePicture("atlas.png", 48, 30, [](int x, int y) {
+        // 48 x 37, three columns and three rows of 16 x 12 tiles: rows 12 and 24 do not come back exact
+        // from texture coordinates (24 / 37 * 37 falls just short of 24).
+        atlas = MadePicture("atlas.png", 48, 37, [](int x, int y) {
             if (x < 16) {
-                return 1.0f; // an opaque tile at (0, 0) and (0, 10)
+                return 1.0f; // opaque tiles
             }
             if (x < 32) {
-                return y % 10 < 5 ? 0.0f : 1.0f; // a tile with a hole in its top half
+                return y % 12 < 6 ? 0.0f : 1.0f; // tiles with a hole in their top half
             }
-            return 0.5f; // a see-through tile
+            return 0.5f; // see-through tiles
         });
     }
     void ExpectSameAsGeometry(const char* what) {
         engine::OffscreenTarget target(kWidth, kHeight);
         const engine::Painter::Stats stats = target.Paint(list);
-        SDL_Surface* reference = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* reference =
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(reference);
         ASSERT_NE(renderer, nullptr);
         PaintAsGeometry(renderer, list);
@@ -148,22 +150,23 @@ protected:
 TEST_F(PainterTest, TilesAndSpritesLookAsTheyDidAsGeometry) {
     for (int i = 0; i < 16; ++i) {
         const float x = static_cast<float>(i);
-        const PixelRect tile{(i % 3) * 16, (i / 3) % 2 * 10 + (i % 2) * 10 % 20, 16, 10};
-        list.world.push_back(Quad(atlas, {tile.x, tile.y % 20, 16, 10}, x, 0.0f, x + 1.0f, 1.0f));
+        list.world.push_back(Quad(atlas, {(i % 3) * 16, (i / 3) % 3 * 12, 16, 12}, x, 0.0f, x + 1.0f, 1.0f));
     }
-    list.world.push_back(Quad(atlas, {0, 10, 16, 10}, -0.37f, 2.0f, 1.63f, 3.5f)); // half off the left edge
-    list.world.push_back(Quad(atlas, {16, 0, 16, 10}, 3.0f, 2.0f, 5.0f, 4.0f, {0.5f, 1.0f, 1.0f, 0.6f}));
-    list.world.push_back(Quad(atlas, {32, 10, 16, 10}, 6.0f, 2.0f, 7.0f, 2.5f, {1.0f, 0.3f, 0.3f, 1.0f}));
-    list.world.push_back(Quad(atlas, {0, 0, 16, 10}, 10.0f, 2.0f, 8.0f, 3.0f)); // mirrored
+    list.world.push_back(Quad(atlas, {0, 24, 16, 12}, -0.37f, 2.0f, 1.63f, 3.5f)); // half off the left edge
+    list.world.push_back(Quad(atlas, {16, 12, 16, 12}, 3.0f, 2.0f, 5.0f, 4.0f, {0.5f, 1.0f, 1.0f, 0.6f}));
+    list.world.push_back(Quad(atlas, {32, 24, 16, 12}, 6.0f, 2.0f, 6.8f, 2.6f, {1.0f, 0.3f, 0.3f, 1.0f}));
+    list.world.push_back(Quad(atlas, {0, 12, 16, 12}, 10.0f, 2.0f, 8.0f, 3.0f)); // mirrored
     list.world.push_back(Quad(engine::kNoImage, {0, 0, 1, 1}, 9.0f, 5.0f, 14.0f, 8.5f, {0, 0, 0, 0.35f}));
-    list.world.push_back(Quad(atlas, {0, 0, 16, 10}, 15.5f, 8.0f, 16.8f, 9.6f)); // past the top right
+    list.world.push_back(Quad(atlas, {0, 0, 16, 12}, 15.5f, 8.0f, 16.8f, 9.6f));   // past the top right
+    list.world.push_back(Quad(atlas, {16, 24, 16, 12}, 12.0f, 3.0f, 12.8f, 3.6f)); // at its own size
     ExpectSameAsGeometry("tiles and sprites over the background");
 }
 
 TEST_F(PainterTest, ABackdropThatCoversTheViewHidesTheBackgroundTheSameWay) {
-    const engine::ImageId backdrop = MadePicture("backdrop.png", kWidth, kHeight, [](int, int) { return 1.0f; });
+    const engine::ImageId backdrop =
+        MadePicture("backdrop.png", kWidth, kHeight, [](int, int) { return 1.0f; });
     list.world.push_back(Quad(backdrop, {0, 0, kWidth, kHeight}, 0.0f, 0.0f, 16.0f, 9.0f));
-    list.world.push_back(Quad(atlas, {32, 0, 16, 10}, 2.0f, 2.0f, 4.0f, 3.0f));
+    list.world.push_back(Quad(atlas, {32, 12, 16, 12}, 2.0f, 2.0f, 4.0f, 3.0f));
     ExpectSameAsGeometry("an opaque backdrop and a see-through tile");
     // A backdrop that lets the background through (a faded one) still shows it.
     list.world.front().color.a = 0.5f;
