@@ -50,6 +50,28 @@ PixelRect SourceAsCopied(const PixelRect& source, float pictureWidth, float pict
     return r;
 }
 
+// Copies `rect` of `from` into all of `into`, smoothed to its size when the sizes differ, without blending.
+bool CopyRectangle(SDL_Surface* from, const PixelRect& rect, SDL_Surface* into) {
+    SDL_Rect source{rect.x, rect.y, rect.w, rect.h};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(from, &blend);
+    bool copied = false;
+    if (rect.w == into->w && rect.h == into->h) {
+        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+        copied = SDL_BlitSurface(from, &source, into, nullptr) == 0;
+        SDL_SetSurfaceBlendMode(from, blend);
+    } else if (from->format->format == into->format->format) {
+        copied = SDL_SoftStretchLinear(from, &source, into, nullptr) == 0;
+    } else if (SDL_Surface* scaled =
+                   SDL_CreateRGBSurfaceWithFormat(0, into->w, into->h, 32, from->format->format)) {
+        copied = SDL_SoftStretchLinear(from, &source, scaled, nullptr) == 0 &&
+                 SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_NONE) == 0 &&
+                 SDL_BlitSurface(scaled, nullptr, into, nullptr) == 0;
+        SDL_FreeSurface(scaled);
+    }
+    return copied;
+}
+
 // Whether every pixel of `rect` (clipped to the picture) has full alpha.
 bool AllOpaque(const SDL_Surface* pixels, const PixelRect& rect) {
     if (pixels->format->Amask == 0) {
@@ -204,33 +226,22 @@ SDL_Texture* Painter::ScaledOf(const ScaledKey& key) {
     }
     // The same smoothing SDL's software renderer gives a scaled copy, done once instead of every frame. An
     // opaque rectangle's copy is kept in the target's own pixel layout, so that drawing it is a plain copy
-    // of rows rather than a conversion of every pixel.
+    // of rows rather than a conversion of every pixel. The copy is made straight into the texture's pixels
+    // (a software renderer's texture is a picture in memory), so no second picture of its size is needed.
     SDL_Texture* texture = nullptr;
     SDL_Surface* pixels = ImageStore::Pixels(key.image);
-    SDL_Surface* copy = pixels == nullptr ? nullptr
-                                          : SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32,
-                                                                           pixels->format->format);
-    SDL_Rect source{key.source.x, key.source.y, key.source.w, key.source.h};
-    bool copied = false;
-    if (copy != nullptr && key.width == key.source.w && key.height == key.source.h) {
-        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-        SDL_GetSurfaceBlendMode(pixels, &blend);
-        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
-        copied = SDL_BlitSurface(pixels, &source, copy, nullptr) == 0;
-        SDL_SetSurfaceBlendMode(pixels, blend);
-    } else if (copy != nullptr) {
-        copied = SDL_SoftStretchLinear(pixels, &source, copy, nullptr) == 0;
-    }
-    if (copied && targetFormat_ != copy->format->format && RectOpaque(key.image, key.source)) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(copy, targetFormat_, 0);
-        SDL_FreeSurface(copy);
-        copy = converted;
-    }
-    if (copied && copy != nullptr) {
-        texture = SDL_CreateTextureFromSurface(renderer_, copy);
-    }
-    if (copy != nullptr) {
-        SDL_FreeSurface(copy);
+    if (pixels != nullptr) {
+        const Uint32 format = RectOpaque(key.image, key.source) ? targetFormat_ : pixels->format->format;
+        texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+        SDL_Surface* into = nullptr;
+        if (texture != nullptr && SDL_LockTextureToSurface(texture, nullptr, &into) == 0) {
+            const bool copied = CopyRectangle(pixels, key.source, into);
+            SDL_UnlockTexture(texture);
+            if (!copied) {
+                SDL_DestroyTexture(texture);
+                texture = nullptr;
+            }
+        }
     }
     if (texture == nullptr) {
         Log::Error("Picture " + ImageStore::PathOf(key.image) + ": no scaled copy: " + SDL_GetError());
