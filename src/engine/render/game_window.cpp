@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -28,9 +29,14 @@ struct GameWindow::Impl {
     FramePacer pacer{FramePacer::SteadyClock()};
     Vector2 view{kWindowWidth, kWindowHeight};
     bool videoStarted = false;
+    // Frames painted in software and shown through the renderer as one picture (see RendererChoice).
+    bool paintInSoftware = false;
+    std::unique_ptr<OffscreenTarget> canvas;
+    SDL_Texture* frame = nullptr;
 
     ~Impl() {
         painter.reset();
+        DropCanvas();
         if (renderer != nullptr) {
             SDL_DestroyRenderer(renderer);
         }
@@ -55,6 +61,9 @@ struct GameWindow::Impl {
         vw = std::max(vw, 16);
         vh = std::max(vh, 9);
         SDL_RenderSetLogicalSize(renderer, vw, vh);
+        if (view.x != static_cast<float>(vw) || view.y != static_cast<float>(vh)) {
+            DropCanvas();
+        }
         view = {static_cast<float>(vw), static_cast<float>(vh)};
         world.Get<Renderer>().SetScreenSize(view);
         world.Get<Input>().SetScreenSize(view);
@@ -64,6 +73,13 @@ struct GameWindow::Impl {
     bool CreateRenderer(const RendererChoice& choice) {
         if (choice.straightToWindow) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+        if (choice.paintInSoftware) {
+            // Mesa's software GL starts a drawing thread per processor; showing one finished picture a
+            // frame keeps a few busy and the rest only cost waking them. The player's own setting stands.
+#if defined(__unix__)
+            setenv("LP_NUM_THREADS", "4", 0);
+#endif
         }
         std::string how = choice.reason;
         if (choice.renderer == RendererChoice::Renderer::Software) {
@@ -88,9 +104,10 @@ struct GameWindow::Impl {
             vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
             const bool straight =
                 software && !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
+            paintInSoftware = choice.paintInSoftware && !software;
             Log::Info(std::string("Drawing with the ") + info.name + " renderer" +
-                      (straight ? ", straight into the window" : "") + (vsync ? ", with vsync" : "") + " (" +
-                      how + ")");
+                      (straight ? ", straight into the window" : "") + (vsync ? ", with vsync" : "") +
+                      (paintInSoftware ? ", frames painted in software" : "") + " (" + how + ")");
         }
         // Frames are held to the display's refresh rate when vsync does not hold them.
         SDL_DisplayMode mode;
@@ -102,7 +119,38 @@ struct GameWindow::Impl {
     }
 
     void Paint(World& world) {
-        painter->Paint(world.Get<Renderer>().drawList(), static_cast<int>(view.x), static_cast<int>(view.y));
+        const int w = static_cast<int>(view.x), h = static_cast<int>(view.y);
+        if (!paintInSoftware) {
+            painter->Paint(world.Get<Renderer>().drawList(), w, h);
+            return;
+        }
+        if (canvas == nullptr) {
+            canvas = std::make_unique<OffscreenTarget>(w, h);
+            frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (frame != nullptr) {
+                SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+            }
+        }
+        canvas->Paint(world.Get<Renderer>().drawList());
+        // The black bars, where the window is not 16:9.
+        int outputWidth = 0, outputHeight = 0;
+        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+        if (outputWidth != w || outputHeight != h) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
+        if (canvas->CopyTo(frame)) {
+            SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+        }
+    }
+
+    void DropCanvas() {
+        if (frame != nullptr) {
+            SDL_DestroyTexture(frame);
+            frame = nullptr;
+        }
+        canvas.reset();
     }
 };
 

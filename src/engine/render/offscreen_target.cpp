@@ -46,6 +46,11 @@ void OffscreenTarget::Fill(const PixelRect& rect, Color color) {
                              ColorByte(color.a)));
 }
 
+bool OffscreenTarget::CopyTo(SDL_Texture* texture) const {
+    return surface_ != nullptr && texture != nullptr &&
+           SDL_UpdateTexture(texture, nullptr, surface_->pixels, surface_->pitch) == 0;
+}
+
 bool OffscreenTarget::SavePng(const std::filesystem::path& file) const {
     return surface_ != nullptr && SaveSurfacePng(surface_, file);
 }

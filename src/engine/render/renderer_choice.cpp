@@ -105,6 +105,7 @@ RendererChoice RendererChoice::For(const Machine& machine) {
     }
     c.straightToWindow =
         c.renderer == Renderer::Software && !machine.graphicsCard && !machine.framebufferHintSet;
+    c.paintInSoftware = c.renderer == Renderer::ByName && !machine.graphicsCard;
     return c;
 }
 

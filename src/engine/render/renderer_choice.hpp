@@ -4,8 +4,9 @@
 // without graphics drivers, in a virtual machine, on a virtual display): SDL's software renderer, its
 // picture put straight into the window; a software GL would draw the same picture several times slower,
 // and even the software renderer's picture, shown through a GL texture, costs more than the drawing.
-// SDL_RENDER_DRIVER still picks a renderer by name, and SDL_FRAMEBUFFER_ACCELERATION, when set, still
-// decides how a software picture reaches the window.
+// SDL_RENDER_DRIVER still picks a renderer by name (a GL one on a software GL is then handed whole
+// frames painted in software), and SDL_FRAMEBUFFER_ACCELERATION, when set, still decides how a software
+// picture reaches the window.
 //
 // The machine is looked at without starting any GL: loading even a software GL's driver costs more
 // memory than the whole game.
@@ -28,7 +29,10 @@ struct RendererChoice {
 
     Renderer renderer = Renderer::Accelerated;
     bool straightToWindow = false; // the software renderer's picture goes into the window without GL
-    std::string reason;            // for the log line
+    // A GL renderer asked for by name where the GL draws in software: each frame is painted in software
+    // and handed to it as one picture, which such a GL shows at a fraction of the cost of drawing it.
+    bool paintInSoftware = false;
+    std::string reason; // for the log line
 
     static RendererChoice For(const Machine& machine);
     // Looks at the machine the window is on: the environment, the graphics devices and, on X11, whether
