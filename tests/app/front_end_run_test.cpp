@@ -101,7 +101,6 @@ TEST(FrontEndRunTest, ThroughTheMapLevelOneOneLoadsBehindTheLoadingScreenAndIsPl
     EXPECT_TRUE(Has(loading, R"("text":"1-1")")) << loading;
     EXPECT_FALSE(Has(loading, R"("First Time Launch")"));
 
-    // Looked at before the first pit, which (without a jump) sends the runner back to the first checkpoint.
     const std::string played = run.Run(input, 10.0);
     EXPECT_TRUE(Has(played, R"("scene":"Level11")")) << played;
     // Set up half a second into the level at x = 10, the runner has been running on its own since.
