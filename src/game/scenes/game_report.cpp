@@ -7,8 +7,8 @@
 #include "engine/render/camera.hpp"
 #include "game/level/level_manager.hpp"
 #include "game/player/player_input.hpp"
-#include "game/tutorial/player_tutorial_input.hpp"
 #include "game/services/ad_manager.hpp"
+#include "game/tutorial/player_tutorial_input.hpp"
 
 namespace game {
 
@@ -38,7 +38,11 @@ template <class Runner> void WritePlayer(engine::JsonWriter& json, const Runner&
     const engine::Vector3 p = player.sceneObject().position();
     json.Key("player").BeginObject();
     json.Member("x", p.x).Member("y", p.y).Member("state", ToString(player.state()));
-    json.Key("velocity").BeginObject().Member("x", player.velocity.x).Member("y", player.velocity.y).EndObject();
+    json.Key("velocity")
+        .BeginObject()
+        .Member("x", player.velocity.x)
+        .Member("y", player.velocity.y)
+        .EndObject();
     json.EndObject();
 }
 

@@ -128,7 +128,8 @@ engine::ObjectTemplate TouchIconTemplate(engine::World& world) {
     root.AddBehaviour<engine::UiRect>().Place(kCentre, {0.0f, -20.0f}, {150.0f, 150.0f});
     root.AddBehaviour<engine::UiImage>(engine::Sprite::Find("items", "touch_alert_0")).raycastTarget = false;
     root.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("touch_alert"));
-    AddLocalizedLabel(AddElement(root, "Text", kCentre, {0.0f, 112.0f}, {640.0f, 64.0f}), "taptocontinue", 44.0f);
+    AddLocalizedLabel(AddElement(root, "Text", kCentre, {0.0f, 112.0f}, {640.0f, 64.0f}), "taptocontinue",
+                      44.0f);
     return icon;
 }
 
@@ -174,7 +175,8 @@ void BuildTutorialEnemy(SceneObject& object) {
     // Wider than a frame's step (2.5 / 60): a face that has just touched a wall never has its ray start
     // inside it, so the touch is always seen.
     walker._skinWidth = 0.05f;
-    walker.movementMask = engine::LayerMask::Layer(layers::kGround) | engine::LayerMask::Layer(layers::kEnemy) |
+    walker.movementMask = engine::LayerMask::Layer(layers::kGround) |
+                          engine::LayerMask::Layer(layers::kEnemy) |
                           engine::LayerMask::Layer(layers::kOneWay);
 }
 
@@ -247,8 +249,8 @@ std::string CheckTutorialPoints(const engine::TiledMap& map) {
 }
 
 engine::SceneDefinition TutorialSceneDefinition() {
-    return engine::LevelSceneDefinition("TutorialScene", kLevelPath, TutorialObjectKinds(), BuildTutorialExtras,
-                                        CheckTutorialPoints);
+    return engine::LevelSceneDefinition("TutorialScene", kLevelPath, TutorialObjectKinds(),
+                                        BuildTutorialExtras, CheckTutorialPoints);
 }
 
 } // namespace game

@@ -14,7 +14,8 @@ void EnemyTutorialMovement::Start() {
 
 void EnemyTutorialMovement::Initialize() {
     // The level runner's gravity once a level has been played, else the tutorial runner's.
-    gravity = PlayerInput::normalGravity > 0.0f ? PlayerInput::normalGravity : PlayerTutorialInput::normalGravity;
+    gravity =
+        PlayerInput::normalGravity > 0.0f ? PlayerInput::normalGravity : PlayerTutorialInput::normalGravity;
     velocity = {0.0f, 0.0f};
     horizontalSpeed = kWalkSpeed;
     boxCollider = sceneObject().GetBehaviour<engine::BoxCollider>();

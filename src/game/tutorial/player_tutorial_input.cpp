@@ -16,7 +16,8 @@ namespace game {
 
 namespace {
 // The level runner's triggers but "specialJump": the boosted jump's trigger is left as it was.
-constexpr const char* kTriggers[] = {"run", "idle", "jump", "fall", "leftWall", "rightWall", "jumpOver", "dead"};
+constexpr const char* kTriggers[] = {"run",      "idle",      "jump",     "fall",
+                                     "leftWall", "rightWall", "jumpOver", "dead"};
 } // namespace
 
 const char* ToString(PlayerTutorialInput::PlayerState state) {

@@ -1,7 +1,7 @@
 #include "game/tutorial/tutorial_manager.hpp"
 
-#include "engine/prefs/preference_store.hpp"
 #include "engine/input/input.hpp"
+#include "engine/prefs/preference_store.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/core/game_controller.hpp"
 #include "game/core/language_manager.hpp"
@@ -33,7 +33,8 @@ void TutorialManager::Start() {
     cameraFollow->Initialize();
 
     // The way back is offered only to a player who has finished the tutorial before.
-    backButton->SetActive(engine::PreferenceStore::Instance().GetInt(GameController::LevelUnlockedKey(1, 1)) > 0);
+    backButton->SetActive(engine::PreferenceStore::Instance().GetInt(GameController::LevelUnlockedKey(1, 1)) >
+                          0);
 
     StartRoutine(Invoke([this] { StartTutorial(); }, kStartDelay));
 }
@@ -98,7 +99,8 @@ void TutorialManager::ReturnToMainMenu() {
 }
 
 void TutorialManager::OnPlayerDead() {
-    StartRoutine(WaitForOneSeconds([this] { SpawnPopUp(Localized("tut7"), [this] { MovePlayerToRespawn(); }); }));
+    StartRoutine(
+        WaitForOneSeconds([this] { SpawnPopUp(Localized("tut7"), [this] { MovePlayerToRespawn(); }); }));
 }
 
 void TutorialManager::MovePlayerToRespawn() {

@@ -17,7 +17,8 @@ void TutorialPopUp::Initialize(const std::string& description, bool hasEvent) {
     StartRoutine(EnableButton(hasEvent));
 }
 
-void TutorialPopUp::Initialize(const std::string& description, bool hasEvent, std::function<void()> callback) {
+void TutorialPopUp::Initialize(const std::string& description, bool hasEvent,
+                               std::function<void()> callback) {
     TakeParts(description);
     StartRoutine(EnableButton(hasEvent, std::move(callback)));
 }

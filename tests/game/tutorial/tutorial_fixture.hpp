@@ -16,7 +16,8 @@ namespace test {
 
 struct TutorialFixture : FixtureWorld {
     // Tutorial points at these x, with the keys "tut0", "tut1", ... in order.
-    TutorialFixture(const std::vector<std::string>& rows, engine::Vector3 runnerFeet, std::vector<float> pointXs);
+    TutorialFixture(const std::vector<std::string>& rows, engine::Vector3 runnerFeet,
+                    std::vector<float> pointXs);
     ~TutorialFixture();
 
     game::PlayerTutorialInput* runner = nullptr;

@@ -7,12 +7,12 @@
 #include "engine/prefs/preference_store.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/audio/audio_manager_content.hpp"
 #include "game/core/game_controller.hpp"
 #include "game/core/language_manager.hpp"
 #include "game/frontend/scene_controller.hpp"
 #include "game/level/camera_follow.hpp"
 #include "game/scenes/tutorial_scene.hpp"
-#include "game/audio/audio_manager_content.hpp"
 
 #include "shipped_content.hpp"
 
@@ -77,12 +77,14 @@ engine::SceneObject* TutorialFixture::PopUp() const {
 
 bool TutorialFixture::ButtonShown() const {
     engine::SceneObject* popUp = PopUp();
-    engine::SceneObject* button = popUp != nullptr ? world.Find("Canvas/PopUps/TutorialPopUp/Button") : nullptr;
+    engine::SceneObject* button =
+        popUp != nullptr ? world.Find("Canvas/PopUps/TutorialPopUp/Button") : nullptr;
     return button != nullptr && button->activeInHierarchy();
 }
 
 std::string TutorialFixture::PopUpText() const {
-    engine::SceneObject* text = PopUp() != nullptr ? world.Find("Canvas/PopUps/TutorialPopUp/Description") : nullptr;
+    engine::SceneObject* text =
+        PopUp() != nullptr ? world.Find("Canvas/PopUps/TutorialPopUp/Description") : nullptr;
     return text != nullptr ? text->GetBehaviour<engine::UiText>()->text() : std::string();
 }
 

@@ -237,9 +237,12 @@ TEST_F(TutorialFlowTest, AnsweringTheSeventhUnlocksOneOneAndReturnsToTheMap) {
     t.Answer();
     EXPECT_EQ(engine::PreferenceStore::Instance().GetInt("level_11_unlocked"), 1);
     EXPECT_EQ(t.world.activeScene().name, "MainMenuScene");
-    ASSERT_TRUE(t.StepUntil([&] { return t.world.Find("Canvas/LevelSelectionMenu") != nullptr &&
-                                          t.world.Find("Canvas/LevelSelectionMenu")->activeInHierarchy(); },
-                            300));
+    ASSERT_TRUE(t.StepUntil(
+        [&] {
+            return t.world.Find("Canvas/LevelSelectionMenu") != nullptr &&
+                   t.world.Find("Canvas/LevelSelectionMenu")->activeInHierarchy();
+        },
+        300));
     EXPECT_EQ(t.world.Find("Canvas/MainMenu"), nullptr) << "the map, not the main menu";
 }
 
