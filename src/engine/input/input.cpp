@@ -6,6 +6,17 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+bool IsBackKey(std::string_view key) {
+    return key == "Escape" || key == "PadB" || key == "PadBack";
+}
+
+bool IsPauseKey(std::string_view key) {
+    return key == "PadStart";
+}
+
+} // namespace
 
 bool Input::KeyPressed(std::string_view key) const {
     return std::find(keysThisFrame_.begin(), keysThisFrame_.end(), key) != keysThisFrame_.end();
@@ -24,6 +35,10 @@ void Input::QueueKey(std::string_view key) {
     queue_.push_back({Raw::Kind::Key, {}, std::string(key)});
 }
 
+void Input::QueueFocusLost() {
+    queue_.push_back({Raw::Kind::FocusLost, {}, {}});
+}
+
 void Input::SetScript(InputScript script) {
     script_ = std::move(script);
     nextScriptEvent_ = 0;
@@ -32,6 +47,8 @@ void Input::SetScript(InputScript script) {
 void Input::BeginFrame(World& world) {
     began_ = false;
     ended_ = false;
+    back_ = false;
+    pause_ = false;
     keysThisFrame_.clear();
 
     const Vector2 centre = screenSize_ * 0.5f;
@@ -75,6 +92,13 @@ void Input::BeginFrame(World& world) {
         Apply(raw);
     }
     applying_.clear();
+
+    if (back_) {
+        onBackRequested.Raise();
+    }
+    if (pause_) {
+        onPauseRequested.Raise();
+    }
 }
 
 void Input::Apply(const Raw& raw) {
@@ -98,6 +122,11 @@ void Input::Apply(const Raw& raw) {
         break;
     case Raw::Kind::Key:
         keysThisFrame_.push_back(raw.key);
+        back_ = back_ || IsBackKey(raw.key);
+        pause_ = pause_ || IsPauseKey(raw.key);
+        break;
+    case Raw::Kind::FocusLost:
+        pause_ = true;
         break;
     }
 }

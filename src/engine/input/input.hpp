@@ -1,7 +1,10 @@
 #pragma once
 // Touch input: one primary touch (multi-touch off), fed by the window (first finger, left mouse button,
-// Space or Up) or by an input script, and read by behaviours during the frame.
+// Space or Up, a game controller's A) or by an input script, and read by behaviours during the frame.
+// Beside the touch, the player can ask the game to go back or to pause; the game's back and pause paths
+// subscribe to those requests.
 
+#include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/subsystem.hpp"
 #include "engine/input/input_script.hpp"
@@ -23,8 +26,19 @@ public:
     bool touchEnded() const { return ended_; }
     // Screen position in window pixels of the last press or move.
     Vector2 touchPosition() const { return position_; }
-    // A key pressed this frame ("Escape", "F11", ...).
+    // A key pressed this frame ("Escape", "F11", ...); a game controller's buttons are keys too ("PadA",
+    // "PadB", "PadStart", "PadBack", "PadUp", "PadDown", "PadLeft", "PadRight").
     bool KeyPressed(std::string_view key) const;
+
+    // Back: Escape (a phone's back key arrives as Escape), a controller's B or Back. The game closes what
+    // is open, or pauses a running level.
+    bool backRequested() const { return back_; }
+    // Pause: a controller's Start, or the window losing the focus (the game going to the background on a
+    // phone). The game pauses a running level; elsewhere it is nothing.
+    bool pauseRequested() const { return pause_; }
+    // Raised once in the frame of the request, after the frame's touch and keys are known.
+    Event<> onBackRequested;
+    Event<> onPauseRequested;
 
     // Only one touch is reported at a time; switching it on changes nothing here (there is one primary
     // touch either way) but is remembered for the platform.
@@ -36,6 +50,8 @@ public:
     void QueueRelease(Vector2 screen);
     void QueueMove(Vector2 screen);
     void QueueKey(std::string_view key);
+    // The window lost the focus: a pause request.
+    void QueueFocusLost();
 
     // Events from a script fire in the first frame whose game time has reached theirs.
     void SetScript(InputScript script);
@@ -50,7 +66,7 @@ public:
 
 private:
     struct Raw {
-        enum class Kind { Press, Release, Move, Key } kind;
+        enum class Kind { Press, Release, Move, Key, FocusLost } kind;
         Vector2 position;
         std::string key;
     };
@@ -67,6 +83,8 @@ private:
     bool held_ = false;
     bool began_ = false;
     bool ended_ = false;
+    bool back_ = false;
+    bool pause_ = false;
     bool multiTouch_ = true;
 };
 

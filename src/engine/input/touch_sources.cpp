@@ -29,6 +29,14 @@ void TouchSources::LetGo(Source source, Vector2 at) {
     }
 }
 
+void TouchSources::LetGoAll() {
+    finger_ = -1;
+    if (held_ != 0) {
+        held_ = 0;
+        input_.QueueRelease(last_);
+    }
+}
+
 void TouchSources::Move(Source source, Vector2 at) {
     if ((held_ & static_cast<std::uint8_t>(source)) != 0) {
         last_ = at;
