@@ -60,6 +60,8 @@ std::string UsageText() {
            "  --screenshot FILE[@S]  write a PNG of the frame at S seconds (default: the last frame)\n"
            "  --report FILE          at exit, write a JSON report of the run\n"
            "  --mute                 start with the sound device closed\n"
+           "  --ads MODE             the local ad network: fill (default), fail-banner, fail-video,\n"
+           "                         no-fill or off (never starts)\n"
            "  -h, --help             show this and quit\n"
            "  --version              show the version and quit\n"
            "\n"
@@ -160,6 +162,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
         } else if (arg == "--mute") {
             o.mute = true;
+        } else if (arg == "--ads") {
+            std::string mode;
+            if (!value(mode))
+                return std::nullopt;
+            const std::optional<engine::HouseNetworkMode> parsed = engine::ParseHouseNetworkMode(mode);
+            if (!parsed)
+                return fail("option --ads needs fill, fail-banner, fail-video, no-fill or off, got '" + mode +
+                            "'");
+            o.adsMode = *parsed;
         } else if (arg == "--help" || arg == "-h") {
             o.command = Options::Command::Help;
             return o;

@@ -1,6 +1,7 @@
 // The first level played by the program itself: the runner runs on its own, a held touch jumps, and a
 // scripted run through every part of the level (pits, a step, one-way platforms, walls to slide down and
-// jump off, a chimney climbed by wall jumps, slopes, small obstacles) reaches the end.
+// jump off, a chimney climbed by wall jumps, slopes, small obstacles) reaches the end, where the level is
+// finished: its stars are saved, the next level unlocked, and a worse run keeps the best.
 
 #include "program.hpp"
 
@@ -28,8 +29,22 @@ std::string PlayerState(const std::string& json) {
     return at == std::string::npos ? "" : json.substr(at + 9, json.find('"', at + 9) - at - 9);
 }
 
-std::string RunLevel(const std::string& name, double seconds, const std::string& input = "") {
-    const fs::path dir = test::FreshDir(name);
+// A number member of the report's "level" object, or of its "prefs" object.
+long long ReportNumber(const std::string& json, const std::string& object, const std::string& key) {
+    const auto start = json.find("\"" + object + "\":{");
+    const auto at = json.find("\"" + key + "\":", start);
+    if (start == std::string::npos || at == std::string::npos) {
+        return -1;
+    }
+    const std::string value = json.substr(at + key.size() + 3, 5);
+    return value.rfind("true", 0) == 0 ? 1 : value.rfind("false", 0) == 0 ? 0 : std::stoll(value);
+}
+
+std::string ReadFixture(const char* name) {
+    return engine::Content::ReadFile(fs::path(SEASONS_FIXTURES_DIR) / name).value_or("");
+}
+
+std::string RunLevelIn(const fs::path& dir, double seconds, const std::string& input) {
     std::vector<std::string> args{"--headless",
                                   "--scene",
                                   "Level11",
@@ -49,7 +64,12 @@ std::string RunLevel(const std::string& name, double seconds, const std::string&
     }
     const auto r = test::RunProgram(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const std::string json = engine::Content::ReadFile(dir / "r.json").value_or("");
+    return engine::Content::ReadFile(dir / "r.json").value_or("");
+}
+
+std::string RunLevel(const std::string& name, double seconds, const std::string& input = "") {
+    const fs::path dir = test::FreshDir(name);
+    const std::string json = RunLevelIn(dir, seconds, input);
     fs::remove_all(dir);
     return json;
 }
@@ -75,13 +95,34 @@ TEST(Level11RunTest, WithoutATouchTheFirstPitIsTheEnd) {
     EXPECT_LT(PlayerNumber(json, "y"), -5.0f);
 }
 
-TEST(Level11RunTest, AScriptedRunReachesTheEndOfTheLevel) {
-    const std::string json = RunLevel(
-        "whole", 56.0, engine::Content::ReadFile(SEASONS_FIXTURES_DIR "/level11_run.input").value_or(""));
+TEST(Level11RunTest, AScriptedRunFinishesTheLevelWithItsStarsSavedAndTheNextLevelUnlocked) {
+    const fs::path dir = test::FreshDir("whole");
+    const std::string json = RunLevelIn(dir, 56.0, ReadFixture("level11_run.input"));
     EXPECT_GT(PlayerNumber(json, "x"), 229.0f) << json;
     EXPECT_NE(PlayerState(json), "Dead");
     // The camera stopped following past x = 222.
     EXPECT_NE(json.find("\"camera\":{\"x\":222."), std::string::npos) << json;
+
+    // The run takes every coin on its line, both surprise boxes and the machine's row: 20 of 26.
+    EXPECT_EQ(ReportNumber(json, "level", "finished"), 1) << json;
+    EXPECT_EQ(ReportNumber(json, "level", "coins"), 20);
+    EXPECT_EQ(ReportNumber(json, "level", "totalCoins"), 26);
+    EXPECT_EQ(ReportNumber(json, "level", "health"), 2);
+    EXPECT_EQ(ReportNumber(json, "level", "stars"), 3);
+    EXPECT_EQ(ReportNumber(json, "prefs", "level_11_stars"), 3);
+    EXPECT_EQ(ReportNumber(json, "prefs", "level_12_unlocked"), 1);
+    EXPECT_EQ(ReportNumber(json, "prefs", "LevelOneFinished"), 1);
+    EXPECT_NE(json.find("\"path\":\"Canvas/LevelCompleteMenu/Panel/ContinueButton\",\"active\":true"),
+              std::string::npos);
+
+    // The same run without the boxes and the brick: 18 coins, 2 stars; the saved 3 stay.
+    const std::string worse = RunLevelIn(dir, 56.0, ReadFixture("level11_fewer_coins.input"));
+    EXPECT_EQ(ReportNumber(worse, "level", "finished"), 1) << worse;
+    EXPECT_EQ(ReportNumber(worse, "level", "coins"), 18);
+    EXPECT_EQ(ReportNumber(worse, "level", "stars"), 2);
+    EXPECT_EQ(ReportNumber(worse, "prefs", "level_11_stars"), 3);
+    EXPECT_EQ(ReportNumber(worse, "prefs", "level_12_unlocked"), 1);
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 // program's icons. Run it by hand (or through the `paint_art` and `paint_icons` targets) and commit what it
 // writes; the build never runs it.
 
+#include "ads_art.hpp"
 #include "background_art.hpp"
 #include "enemy_art.hpp"
 #include "icon_art.hpp"
 #include "item_art.hpp"
+#include "level_fx_art.hpp"
 #include "runner_art.hpp"
 #include "season_palette.hpp"
+#include "splash_art.hpp"
 #include "tile_art.hpp"
 #include "ui_art.hpp"
 
@@ -46,8 +49,9 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directories(artDir);
         std::filesystem::create_directories(tilesetDir);
-        for (const SpriteAtlas& sheet :
-             {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(), UiArt().paint()}) {
+        for (const SpriteAtlas& sheet : {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(),
+                                         UiArt().paint(), AdsArt().paint(), SplashArt().paint(),
+                                         LevelFxArt().paint()}) {
             sheet.write(artDir);
             std::cout << sheet.sheetName() << ": " << sheet.spriteNames().size() << " sprites\n";
         }

@@ -143,6 +143,8 @@ SceneObject& World::NewObject(std::string_view name, int scene) {
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Room for every slot to come free: destroying objects during play never grows the free list.
+        freeSlots_.reserve(slots_.capacity());
     }
     Slot& slot = slots_[index];
     slot.object.reset(new SceneObject(*this, name, scene));
@@ -349,6 +351,13 @@ void World::MakePersistent(SceneObject& object) {
     SceneObject& r = object.root();
     if (!r.isTemplate()) {
         r.scene_ = kPersistentScene;
+    }
+}
+
+void World::MoveToActiveScene(SceneObject& object) {
+    SceneObject& r = object.root();
+    if (!r.isTemplate()) {
+        r.scene_ = buildingScene_;
     }
 }
 
@@ -609,6 +618,9 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
 void World::PollLoads() {
     for (std::size_t i = 0; i < pendingLoads_.size();) {
         PendingLoad& p = pendingLoads_[i];
+        if (!p.prepared && deterministicLoads_) {
+            p.preparation.wait();
+        }
         if (!p.prepared && p.preparation.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             p.result = p.preparation.get();
             p.prepared = true;

@@ -49,6 +49,7 @@ void Input::BeginFrame(World& world) {
     ended_ = false;
     back_ = false;
     pause_ = false;
+    captured_ = false;
     keysThisFrame_.clear();
 
     const Vector2 centre = screenSize_ * 0.5f;

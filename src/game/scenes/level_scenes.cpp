@@ -12,8 +12,10 @@
 #include "game/level/enemy.hpp"
 #include "game/level/enemy_movement.hpp"
 #include "game/level/level_end_anouncer.hpp"
+#include "game/level/level_manager.hpp"
 #include "game/scenes/backdrop.hpp"
-#include "game/scenes/level_starter.hpp"
+#include "game/scenes/level_interface.hpp"
+#include "game/scenes/level_pickups.hpp"
 #include "game/scenes/runner_object.hpp"
 #include "game/scenes/scene_list.hpp"
 
@@ -57,6 +59,19 @@ void BuildCheckpointFlag(SceneObject& object, const TiledObject& o) {
         2;
 }
 
+void BuildCoinKind(SceneObject& object, const TiledObject&) {
+    BuildCoin(object);
+}
+
+void BuildSupriseBoxKind(SceneObject& object, const TiledObject&) {
+    BuildSupriseBox(object);
+}
+
+void BuildCoinMaticKind(SceneObject& object, const TiledObject& o) {
+    BuildCoinMatic(object, CoinTemplate(object.world()), o.Int("spawnCount"),
+                   static_cast<CoinDirection>(o.Int("coinDirection")));
+}
+
 void AddTileRenderer(SceneObject& object, engine::TileMap&, const engine::TiledTileLayer& layer) {
     object.AddBehaviour<engine::TileMapRenderer>().sortingOrder = layer.order;
 }
@@ -83,7 +98,9 @@ void BuildLevelExtras(engine::World& world, const engine::TiledMap&) {
     BuildBackdrop(world, SeasonOf(act));
     BuildRunner(world, start);
 
-    world.CreateObject("LevelStart").AddBehaviour<LevelStarter>();
+    auto& levelManager = world.CreateObject("LevelManager").AddBehaviour<LevelManager>();
+    BuildLevelInterface(world, camera, levelManager);
+    BuildPickupSupport(world);
 }
 
 } // namespace
@@ -121,6 +138,9 @@ std::shared_ptr<const engine::ObjectKindRegistry> LevelObjectKinds() {
         r->Add("Enemy", BuildEnemyKind).Int("enemyType", 0).Bool("isGoingRight", false);
         r->Add("LevelEnd", BuildLevelEnd);
         r->Add("Checkpoint", BuildCheckpointFlag);
+        r->Add("Coin", BuildCoinKind);
+        r->Add("SupriseBox", BuildSupriseBoxKind);
+        r->Add("CoinMatic", BuildCoinMaticKind).Int("spawnCount", 4).Int("coinDirection", 0);
         r->OnTileLayer(AddTileRenderer);
         return r;
     }();

@@ -1,6 +1,7 @@
 #pragma once
 // The sixteen level scenes: each a level file (content/levels/LevelAL.tmx) plus what every level holds
-// beside it: the runner, the camera, the backdrop and the level's start.
+// beside it: the runner, the camera, the backdrop, the level manager with the interface, and what
+// collects the pick-ups.
 
 #include "engine/core/scene.hpp"
 

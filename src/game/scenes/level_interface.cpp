@@ -1,0 +1,266 @@
+#include "game/scenes/level_interface.hpp"
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/world.hpp"
+#include "engine/particles/particle_emitter.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/core/game_controller.hpp"
+#include "game/level/level_manager.hpp"
+#include "game/ui/coin_ui.hpp"
+#include "game/ui/health_ui.hpp"
+#include "game/ui/level_complete_ui.hpp"
+#include "game/ui/star_ui.hpp"
+
+#include <string>
+
+namespace game {
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vector2;
+
+constexpr Vector2 kTopLeft{0.0f, 1.0f};
+constexpr Vector2 kTopCentre{0.5f, 1.0f};
+constexpr Vector2 kTopRight{1.0f, 1.0f};
+constexpr Vector2 kCentre{0.5f, 0.5f};
+// Canvas units per world unit under the level camera (720 units over 11.25 world units).
+constexpr float kCanvasPerWorld = 64.0f;
+constexpr float kHudRowY = -(kTopInset + 32.0f);
+constexpr float kHudFont = 40.0f;
+constexpr float kStarBarWidth = 400.0f;
+constexpr float kStarBarHeight = 34.0f;
+// The menus sit in the middle of the screen above the banner strip.
+constexpr float kMenuCentreY = kBannerStrip * 0.5f;
+constexpr Color kLabel{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kInk{0.17f, 0.12f, 0.23f, 1.0f};
+
+std::string Localized(const char* key) {
+    return GameController::languageManager ? GameController::languageManager->GetString(key) : std::string();
+}
+
+SceneObject& Element(engine::World& world, const char* name, SceneObject& parent, Vector2 anchor,
+                     Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+    SceneObject& o = world.CreateObject(name, &parent);
+    o.AddBehaviour<engine::UiRect>().Place(anchor, position, size, pivot);
+    return o;
+}
+
+engine::UiImage& Picture(SceneObject& o, const char* sheet, const char* sprite) {
+    auto& image = o.AddBehaviour<engine::UiImage>(engine::Sprite::Find(sheet, sprite));
+    image.raycastTarget = false;
+    return image;
+}
+
+engine::UiText& Label(SceneObject& o, std::string_view text, float size, engine::TextAlignment alignment) {
+    auto& label = o.AddBehaviour<engine::UiText>(text, size);
+    label.bold = true;
+    label.outline = true;
+    label.outlineColor = kInk;
+    label.outlineWidth = 3.0f;
+    label.alignment = alignment;
+    label.wrap = false;
+    label.raycastTarget = false;
+    return label;
+}
+
+// A star that lights with a bounce ("StarCollected"), dark until then; the level-complete screen's
+// stars sparkle as they fill in.
+engine::Animator& Star(engine::World& world, const char* name, SceneObject& parent, Vector2 anchor,
+                       Vector2 position, float size, bool sparkles) {
+    SceneObject& star = Element(world, name, parent, anchor, position, {size, size});
+    Picture(star, "items", "star_off");
+    if (!sparkles) {
+        return star.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("hud_star"));
+    }
+    SceneObject& sparkle = Element(world, "Sparkle", star, kCentre, {}, {size * 1.6f, size * 1.6f});
+    Picture(sparkle, "level_fx", "sparkle_big").color = Color{1.0f, 1.0f, 1.0f, 0.0f};
+    return star.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("star"));
+}
+
+// A burst of star glints in the world, under the canvas point `canvasAt` as the camera shows it.
+engine::ParticleEmitter& StarBurst(engine::World& world, SceneObject& camera, Vector2 canvasAt) {
+    SceneObject& o = world.CreateObject("StarParticle", &camera);
+    o.SetLocalPosition({(canvasAt.x - engine::Canvas::kReferenceResolution.x * 0.5f) / kCanvasPerWorld,
+                        (canvasAt.y - engine::Canvas::kReferenceResolution.y * 0.5f) / kCanvasPerWorld,
+                        10.0f});
+    auto& e = o.AddBehaviour<engine::ParticleEmitter>();
+    e.looping = false;
+    e.rate = 0.0f;
+    e.sprite = engine::Sprite::Find("level_fx", "glint");
+    e.spread = 360.0f;
+    e.speed = {1.5f, 3.5f};
+    e.lifetime = {0.35f, 0.6f};
+    e.size = {0.18f, 0.32f};
+    e.endSizeFactor = 0.2f;
+    e.spin = {-270.0f, 270.0f};
+    e.endColor = Color{1.0f, 0.9f, 0.4f, 0.0f};
+    e.sortingOrder = 30;
+    return e;
+}
+
+void BuildHud(engine::World& world, SceneObject& canvas, SceneObject& camera) {
+    SceneObject& hud = world.CreateObject("HUD", &canvas);
+    hud.AddBehaviour<engine::UiRect>().Stretch();
+
+    // Health, then coins, along the top left, on a pill that keeps them readable over any sky.
+    Picture(Element(world, "HudPill", hud, kTopLeft, {kSideInset - 12.0f, kHudRowY}, {370.0f, 64.0f},
+                    {0.0f, 0.5f}),
+            "level_fx", "hud_pill");
+    Picture(Element(world, "HealthIcon", hud, kTopLeft, {kSideInset + 28.0f, kHudRowY}, {58.0f, 52.0f}),
+            "items", "heart");
+    SceneObject& health = Element(world, "HealthText", hud, kTopLeft, {kSideInset + 64.0f, kHudRowY},
+                                  {110.0f, 56.0f}, {0.0f, 0.5f});
+    health.AddBehaviour<HealthUI>().healthText =
+        &Label(health, "x2", kHudFont, engine::TextAlignment::MiddleLeft);
+
+    const float coinsX = kSideInset + 200.0f;
+    Picture(Element(world, "CoinIcon", hud, kTopLeft, {coinsX + 24.0f, kHudRowY}, {48.0f, 48.0f}), "items",
+            "coin_0");
+    SceneObject& coins =
+        Element(world, "CoinText", hud, kTopLeft, {coinsX + 58.0f, kHudRowY}, {130.0f, 56.0f}, {0.0f, 0.5f});
+    coins.AddBehaviour<CoinUI>().coinText = &Label(coins, "0", kHudFont, engine::TextAlignment::MiddleLeft);
+
+    // The star bar along the top middle, its stars at a quarter, a half and three quarters.
+    SceneObject& back =
+        Element(world, "StarBarBack", hud, kTopCentre, {0.0f, kHudRowY}, {kStarBarWidth, kStarBarHeight});
+    Picture(back, "ui", "bar_back");
+    SceneObject& fill = world.CreateObject("StarBar", &back);
+    auto& fillRect = fill.AddBehaviour<engine::UiRect>();
+    fillRect.Place({0.0f, 0.5f}, {}, {kStarBarWidth, kStarBarHeight}, {0.0f, 0.5f});
+    Picture(fill, "ui", "bar_fill");
+    auto& bar = fill.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("star_bar"));
+
+    auto& starUI = back.AddBehaviour<StarUI>();
+    starUI.starBarTransform = &fillRect;
+    starUI.barAC = &bar;
+    engine::Animator** stars[] = {&starUI.star1AC, &starUI.star2AC, &starUI.star3AC};
+    engine::ParticleEmitter** bursts[] = {&starUI.star1PS, &starUI.star2PS, &starUI.star3PS};
+    const char* names[] = {"Star1", "Star2", "Star3"};
+    for (int i = 0; i < 3; ++i) {
+        const float x = kStarBarWidth * (0.25f * static_cast<float>(i + 1) - 0.5f);
+        *stars[i] = &Star(world, names[i], back, kCentre, {x, 0.0f}, 58.0f, false);
+        const Vector2 canvasAt{engine::Canvas::kReferenceResolution.x * 0.5f + x,
+                               engine::Canvas::kReferenceResolution.y + kHudRowY};
+        *bursts[i] = &StarBurst(world, camera, canvasAt);
+    }
+
+    Picture(Element(world, "TitlePill", hud, kTopRight, {-kSideInset + 12.0f, kHudRowY}, {150.0f, 64.0f},
+                    {1.0f, 0.5f}),
+            "level_fx", "hud_pill");
+    SceneObject& title =
+        Element(world, "LevelText", hud, kTopRight, {-kSideInset, kHudRowY}, {126.0f, 56.0f}, {1.0f, 0.5f});
+    Label(title, "", kHudFont, engine::TextAlignment::MiddleRight);
+}
+
+SceneObject& MenuPanel(engine::World& world, SceneObject& canvas, const char* name, Vector2 size) {
+    SceneObject& menu = world.CreateObject(name, &canvas);
+    menu.AddBehaviour<engine::UiRect>().Stretch();
+    SceneObject& dim = world.CreateObject("Dim", &menu);
+    dim.AddBehaviour<engine::UiRect>().Stretch();
+    dim.AddBehaviour<engine::UiImage>(Color{0.05f, 0.03f, 0.12f, 0.45f});
+    SceneObject& panel = Element(world, "Panel", menu, kCentre, {0.0f, kMenuCentreY}, size);
+    Picture(panel, "ui", "panel");
+    return panel;
+}
+
+SceneObject& MenuButton(engine::World& world, SceneObject& parent, const char* name, const char* key,
+                        Vector2 position) {
+    SceneObject& button = Element(world, name, parent, kCentre, position, {300.0f, 88.0f});
+    button.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "button_wide"),
+                                         Color{1.0f, 0.76f, 0.25f, 1.0f});
+    button.AddBehaviour<engine::UiButton>();
+    Label(Element(world, "Text", button, kCentre, {}, {280.0f, 80.0f}), Localized(key), 38.0f,
+          engine::TextAlignment::MiddleCenter);
+    return button;
+}
+
+SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, SceneObject& camera) {
+    // Inactive from the start: the screen's behaviour wakes only when the level manager opens it.
+    SceneObject& menu = world.CreateObject("LevelCompleteMenu", &canvas);
+    menu.SetActive(false);
+    menu.AddBehaviour<engine::UiRect>().Stretch();
+    SceneObject& dim = world.CreateObject("Dim", &menu);
+    dim.AddBehaviour<engine::UiRect>().Stretch();
+    dim.AddBehaviour<engine::UiImage>(Color{0.05f, 0.03f, 0.12f, 0.4f});
+    SceneObject& panel =
+        Element(world, "Panel", menu, kCentre, {0.0f, kMenuCentreY - 10.0f}, {600.0f, 390.0f});
+    Picture(panel, "ui", "panel");
+
+    auto& screen = menu.AddBehaviour<LevelCompleteUI>();
+    SceneObject& title = Element(world, "Title", panel, kCentre, {0.0f, 130.0f}, {540.0f, 72.0f});
+    screen.levelCompleteTitle = &Label(title, "", 54.0f, engine::TextAlignment::MiddleCenter);
+
+    // Three stars, the middle one raised and larger.
+    const float xs[] = {-160.0f, 0.0f, 160.0f};
+    const float ys[] = {10.0f, 32.0f, 10.0f};
+    const float sizes[] = {118.0f, 140.0f, 118.0f};
+    const char* names[] = {"Star1", "Star2", "Star3"};
+    for (int i = 0; i < 3; ++i) {
+        screen.starAnimators.push_back(
+            &Star(world, names[i], panel, kCentre, {xs[i], ys[i]}, sizes[i], true));
+        const Vector2 canvasAt{engine::Canvas::kReferenceResolution.x * 0.5f + xs[i],
+                               engine::Canvas::kReferenceResolution.y * 0.5f + kMenuCentreY - 10.0f + ys[i]};
+        screen.starParticles.push_back(&StarBurst(world, camera, canvasAt));
+    }
+
+    SceneObject& button = MenuButton(world, panel, "ContinueButton", "continue", {0.0f, -125.0f});
+    button.SetActive(false);
+    screen.continueButton = &button;
+    return menu;
+}
+
+// The game-over and pause menus: their layout only; their buttons come alive with the menus' behaviours.
+SceneObject& BuildGameOverMenu(engine::World& world, SceneObject& canvas) {
+    SceneObject& panel = MenuPanel(world, canvas, "GameOverMenu", {600.0f, 390.0f});
+    Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized("gameover"),
+          54.0f, engine::TextAlignment::MiddleCenter);
+    MenuButton(world, panel, "ContinueButton", "watchandcontinue", {0.0f, 10.0f});
+    MenuButton(world, panel, "BackButton", "back", {0.0f, -105.0f});
+    SceneObject& menu = *panel.parent();
+    menu.SetActive(false);
+    return menu;
+}
+
+SceneObject& BuildPauseMenu(engine::World& world, SceneObject& canvas) {
+    SceneObject& panel = MenuPanel(world, canvas, "PauseMenu", {600.0f, 390.0f});
+    Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized("paused"),
+          54.0f, engine::TextAlignment::MiddleCenter);
+    MenuButton(world, panel, "ContinueButton", "continue", {0.0f, 10.0f});
+    MenuButton(world, panel, "ExitButton", "back", {0.0f, -105.0f});
+    SceneObject& menu = *panel.parent();
+    menu.SetActive(false);
+    return menu;
+}
+
+// The tap alert: a pulsing hand in the middle of the screen, above the banner.
+engine::ObjectTemplate TouchAlertTemplate(engine::World& world) {
+    if (engine::ObjectTemplate found = world.FindTemplate("TouchAlert")) {
+        return found;
+    }
+    engine::ObjectTemplate alert = world.CreateTemplate("TouchAlert");
+    SceneObject& root = *alert.root();
+    root.AddBehaviour<engine::UiRect>().Place(kCentre, {0.0f, kMenuCentreY - 60.0f}, {150.0f, 150.0f});
+    Picture(root, "items", "touch_alert_0");
+    root.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("touch_alert"));
+    return alert;
+}
+
+} // namespace
+
+void BuildLevelInterface(engine::World& world, SceneObject& camera, LevelManager& levelManager) {
+    SceneObject& canvas = world.CreateObject("Canvas");
+    canvas.AddBehaviour<engine::Canvas>();
+
+    BuildHud(world, canvas, camera);
+    levelManager.levelCompleteMenu = &BuildLevelComplete(world, canvas, camera);
+    levelManager.gameOverMenu = &BuildGameOverMenu(world, canvas);
+    levelManager.pauseMenu = &BuildPauseMenu(world, canvas);
+    levelManager.touchAlertPrefab = TouchAlertTemplate(world);
+}
+
+} // namespace game
