@@ -8,6 +8,7 @@
 #include "icon_art.hpp"
 #include "item_art.hpp"
 #include "level_fx_art.hpp"
+#include "map_art.hpp"
 #include "runner_art.hpp"
 #include "season_palette.hpp"
 #include "splash_art.hpp"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(tilesetDir);
         for (const SpriteAtlas& sheet : {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(),
                                          UiArt().paint(), AdsArt().paint(), SplashArt().paint(),
-                                         LevelFxArt().paint()}) {
+                                         LevelFxArt().paint(), MapArt().paint()}) {
             sheet.write(artDir);
             std::cout << sheet.sheetName() << ": " << sheet.spriteNames().size() << " sprites\n";
         }
