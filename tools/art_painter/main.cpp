@@ -9,6 +9,7 @@
 #include "item_art.hpp"
 #include "level_fx_art.hpp"
 #include "map_art.hpp"
+#include "rescue_art.hpp"
 #include "runner_art.hpp"
 #include "season_palette.hpp"
 #include "splash_art.hpp"
@@ -50,9 +51,9 @@ int main(int argc, char** argv) {
     try {
         std::filesystem::create_directories(artDir);
         std::filesystem::create_directories(tilesetDir);
-        for (const SpriteAtlas& sheet : {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(),
-                                         UiArt().paint(), AdsArt().paint(), SplashArt().paint(),
-                                         LevelFxArt().paint(), MapArt().paint()}) {
+        for (const SpriteAtlas& sheet :
+             {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(), UiArt().paint(), LevelFxArt().paint(),
+              AdsArt().paint(), SplashArt().paint(), MapArt().paint(), RescueArt().paint()}) {
             sheet.write(artDir);
             std::cout << sheet.sheetName() << ": " << sheet.spriteNames().size() << " sprites\n";
         }

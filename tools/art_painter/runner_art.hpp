@@ -11,3 +11,9 @@ public:
     // at scale 1: for pictures other than the sheet (the program's icon).
     void paintRunning(Painter& p) const;
 };
+
+class Painter;
+
+// Paints the runner as it floats in the rescue bubble (calm, eyes closed, hands up), its feet at the
+// painter's origin; the "rescue" sheet draws it inside its wobbling bubbles.
+void paintRescuedRunner(Painter& p);

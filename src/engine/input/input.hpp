@@ -56,7 +56,8 @@ public:
     // The window lost the focus: a pause request.
     void QueueFocusLost();
 
-    // Events from a script fire in the first frame whose game time has reached theirs.
+    // Events from a script fire in the first frame whose unscaled game time (the run's clock, which goes on
+    // while the game is paused) has reached theirs.
     void SetScript(InputScript script);
     // Where the screen is (script presses land at its centre).
     void SetScreenSize(Vector2 size) { screenSize_ = size; }
