@@ -49,6 +49,7 @@ void Input::BeginFrame(World& world) {
     ended_ = false;
     back_ = false;
     pause_ = false;
+    requestsTaken_ = false;
     captured_ = false;
     keysThisFrame_.clear();
 
@@ -93,11 +94,13 @@ void Input::BeginFrame(World& world) {
         Apply(raw);
     }
     applying_.clear();
+}
 
-    if (back_) {
+void Input::AfterUpdate(World&) {
+    if (backRequested()) {
         onBackRequested.Raise();
     }
-    if (pause_) {
+    if (pauseRequested()) {
         onPauseRequested.Raise();
     }
 }

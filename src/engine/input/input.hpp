@@ -35,11 +35,14 @@ public:
 
     // Back: Escape (a phone's back key arrives as Escape), a controller's B or Back. The game closes what
     // is open, or pauses a running level.
-    bool backRequested() const { return back_; }
+    bool backRequested() const { return back_ && !requestsTaken_; }
     // Pause: a controller's Start, or the window losing the focus (the game going to the background on a
     // phone). The game pauses a running level; elsewhere it is nothing.
-    bool pauseRequested() const { return pause_; }
-    // Raised once in the frame of the request, after the frame's touch and keys are known.
+    bool pauseRequested() const { return pause_ && !requestsTaken_; }
+    // Something over the whole screen (a video ad) answers this frame's requests itself: for everyone
+    // else there are none this frame.
+    void TakeRequests() { requestsTaken_ = true; }
+    // Raised once in the frame of a request nothing took, after the frame's per-frame hooks.
     Event<> onBackRequested;
     Event<> onPauseRequested;
 
@@ -67,6 +70,7 @@ public:
     std::function<bool(std::string_view path, Vector2& screen)> resolveClick;
 
     void BeginFrame(World& world) override;
+    void AfterUpdate(World& world) override;
 
 private:
     struct Raw {
@@ -89,6 +93,7 @@ private:
     bool ended_ = false;
     bool back_ = false;
     bool pause_ = false;
+    bool requestsTaken_ = false;
     bool captured_ = false;
     bool multiTouch_ = true;
 };

@@ -117,6 +117,36 @@ void UiSystem::BeginFrame(World& world) {
     if (input == nullptr) {
         return;
     }
+    FollowTouch(input);
+    AnswerRequests(*input);
+}
+
+bool UiSystem::Reachable(UiButton& button) const {
+    Vector2 topLeft, size;
+    return button.isActiveAndEnabled() && button.interactable &&
+           ScreenRect(button.sceneObject(), topLeft, size) &&
+           ButtonFor(HitTest(topLeft + size * 0.5f)) == &button;
+}
+
+void UiSystem::AnswerRequests(const Input& input) {
+    const bool back = input.backRequested();
+    const bool pause = input.pauseRequested();
+    if (!back && !pause) {
+        return;
+    }
+    using Shortcut = UiButton::Shortcut;
+    for (UiButton* button : buttons_) {
+        const Shortcut s = button->shortcut;
+        const bool answers =
+            s == Shortcut::BackOrPause || (back && s == Shortcut::Back) || (pause && s == Shortcut::Pause);
+        if (answers && Reachable(*button)) {
+            button->Press();
+            return;
+        }
+    }
+}
+
+void UiSystem::FollowTouch(Input* input) {
     const bool began = input->touchBegan();
     const bool held = input->touchHeld();
     const bool ended = input->touchEnded();

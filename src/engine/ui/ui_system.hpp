@@ -12,6 +12,9 @@
 // button clicks it, if it is then active and interactable. A graphic without a button (an image laid
 // over a menu) swallows the tap. A touch that went down on a button is captured from the game (Input's
 // CaptureTouch) until it comes up.
+//
+// Requests (right after the taps): a back or pause request from Input presses the first registered
+// button whose shortcut answers it and that a tap at its centre would reach.
 
 #include "engine/core/math.hpp"
 #include "engine/core/subsystem.hpp"
@@ -27,6 +30,7 @@ namespace engine {
 class Canvas;
 class UiButton;
 class UiText;
+class Input;
 
 // One element as the run report shows it.
 struct UiElementInfo {
@@ -68,6 +72,9 @@ private:
     void Remove(UiButton& button);
     void Attach(World& world);
     void SortCanvases() const;
+    void FollowTouch(Input* input);
+    void AnswerRequests(const Input& input);
+    bool Reachable(UiButton& button) const;
     bool ScreenPointOf(std::string_view path, Vector2& screen) const;
 
     World* world_ = nullptr;
