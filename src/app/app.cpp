@@ -11,6 +11,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "game/core/player_options.hpp"
 #include "game/scenes/scene_list.hpp"
 
 #include <algorithm>
@@ -144,6 +145,8 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
     if (!o.language.empty()) {
         engine::Device::SetLanguageOverride(o.language);
     }
+    // The saved window mode and language; --language wins for this run.
+    game::PlayerOptions::ApplyAtStart(!o.language.empty());
     engine::Content::SetRoots({contentDir, executable.parent_path() / "content"});
 
     if (o.autoplay) {
