@@ -25,6 +25,9 @@ bool Input::KeyPressed(std::string_view key) const {
 void Input::QueuePress(Vector2 screen) {
     queue_.push_back({Raw::Kind::Press, screen, {}});
 }
+void Input::QueueKeyPress(Vector2 screen) {
+    queue_.push_back({Raw::Kind::KeyPress, screen, {}});
+}
 void Input::QueueRelease(Vector2 screen) {
     queue_.push_back({Raw::Kind::Release, screen, {}});
 }
@@ -108,8 +111,10 @@ void Input::AfterUpdate(World&) {
 void Input::Apply(const Raw& raw) {
     switch (raw.kind) {
     case Raw::Kind::Press:
+    case Raw::Kind::KeyPress:
         if (!held_) {
             began_ = true;
+            pointer_ = raw.kind == Raw::Kind::Press;
         }
         held_ = true;
         position_ = raw.position;

@@ -27,6 +27,10 @@ public:
     // Something over the whole screen (a video ad) takes this frame's touch: for everyone else there is
     // none this frame. The touch itself goes on; it shows again once nothing takes it.
     void CaptureTouch() { captured_ = true; }
+    // Whether the touch went down from a pointer (a finger, the mouse, a script) rather than a key or a
+    // controller's button, which press at the view's centre: only a pointer's touch taps the user
+    // interface.
+    bool touchFromPointer() const { return pointer_; }
     // Screen position in window pixels of the last press or move.
     Vector2 touchPosition() const { return position_; }
     // A key pressed this frame ("Escape", "F11", ...); a game controller's buttons are keys too ("PadA",
@@ -53,6 +57,8 @@ public:
 
     // Raw events, applied at the start of the next frame in the order given.
     void QueuePress(Vector2 screen);
+    // A press from a key or a controller's button (see touchFromPointer).
+    void QueueKeyPress(Vector2 screen);
     void QueueRelease(Vector2 screen);
     void QueueMove(Vector2 screen);
     void QueueKey(std::string_view key);
@@ -74,7 +80,7 @@ public:
 
 private:
     struct Raw {
-        enum class Kind { Press, Release, Move, Key, FocusLost } kind;
+        enum class Kind { Press, KeyPress, Release, Move, Key, FocusLost } kind;
         Vector2 position;
         std::string key;
     };
@@ -91,6 +97,7 @@ private:
     bool held_ = false;
     bool began_ = false;
     bool ended_ = false;
+    bool pointer_ = true;
     bool back_ = false;
     bool pause_ = false;
     bool requestsTaken_ = false;

@@ -13,7 +13,11 @@ void TouchSources::Hold(Source source, Vector2 at) {
     held_ |= bit;
     last_ = at;
     if (!was) {
-        input_.QueuePress(at);
+        if (source == Source::Finger || source == Source::Mouse) {
+            input_.QueuePress(at);
+        } else {
+            input_.QueueKeyPress(at);
+        }
     }
 }
 

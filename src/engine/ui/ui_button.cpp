@@ -17,7 +17,8 @@ void ButtonClickedEvent::Invoke() {
 
 UiButton::UiButton(const UiButton& o)
     : BehaviourOf(o), interactable(o.interactable), shortcut(o.shortcut), normalColor(o.normalColor),
-      pressedColor(o.pressedColor), disabledColor(o.disabledColor), targetGraphic(o.targetGraphic) {}
+      pressedColor(o.pressedColor), disabledColor(o.disabledColor), focusedColor(o.focusedColor),
+      targetGraphic(o.targetGraphic) {}
 
 void UiButton::RemapReferences(const CloneMap& map) {
     targetGraphic = map.Map(targetGraphic);

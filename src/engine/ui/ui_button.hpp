@@ -63,6 +63,8 @@ public:
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // While the keys' focus is on it.
+    Color focusedColor{1.0f, 0.86f, 0.42f, 1.0f};
     // Null: the graphic on the button's own object.
     UiGraphic* targetGraphic = nullptr;
 
