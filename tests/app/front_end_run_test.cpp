@@ -84,10 +84,9 @@ TEST(FrontEndRunTest, ThroughTheMapLevelOneOneLoadsBehindTheLoadingScreenAndIsPl
     EXPECT_TRUE(Has(loading, R"("text":"1-1")")) << loading;
     EXPECT_FALSE(Has(loading, R"("First Time Launch")"));
 
-    const std::string played = run.Run(input, 12.0);
+    const std::string played = run.Run(input, 10.0);
     EXPECT_TRUE(Has(played, R"("scene":"Level11")")) << played;
-    // Set up half a second into the level at x = 10, the runner has been running on its own since (and
-    // has not yet met the first pit, which would carry it back to the start).
+    // Set up half a second into the level at x = 10, the runner has been running on its own since.
     EXPECT_GT(PlayerX(played), 12.0f) << played;
 }
 

@@ -49,7 +49,8 @@ void paintBubble(Painter& p, const Wobble& w) {
                 const auto state = p.saved();
                 p.translate(kCentre, kCentre);
                 p.scale(rx - 6.0 - i * 3.0, ry - 6.0 - i * 3.0);
-                cairo_arc(cr, 0.0, 0.0, 1.0, 0.25 * std::numbers::pi + w.shine, 0.55 * std::numbers::pi + w.shine);
+                cairo_arc(cr, 0.0, 0.0, 1.0, 0.25 * std::numbers::pi + w.shine,
+                          0.55 * std::numbers::pi + w.shine);
             },
             sheen[i], 2.5);
     }
@@ -60,14 +61,18 @@ void paintBubble(Painter& p, const Wobble& w) {
             const auto state = p.saved();
             p.translate(kCentre, kCentre);
             p.scale(rx - 9.0, ry - 9.0);
-            cairo_arc(cr, 0.0, 0.0, 1.0, std::numbers::pi * 1.08 + w.shine, std::numbers::pi * 1.42 + w.shine);
+            cairo_arc(cr, 0.0, 0.0, 1.0, std::numbers::pi * 1.08 + w.shine,
+                      std::numbers::pi * 1.42 + w.shine);
         },
         Color::hex(0xffffff, 0.92), 5.5);
     const double a = -0.8 + w.shine;
     p.fill([&] { p.circle(kCentre + std::cos(a) * rx * 0.62, kCentre + std::sin(a) * ry * 0.62, 4.5); },
            Color::hex(0xffffff, 0.92));
-    p.fill([&] { p.circle(kCentre + std::cos(a + 0.35) * rx * 0.72, kCentre + std::sin(a + 0.35) * ry * 0.72, 2.5); },
-           Color::hex(0xffffff, 0.75));
+    p.fill(
+        [&] {
+            p.circle(kCentre + std::cos(a + 0.35) * rx * 0.72, kCentre + std::sin(a + 0.35) * ry * 0.72, 2.5);
+        },
+        Color::hex(0xffffff, 0.75));
 }
 
 // The stomp puff: a ring of round dust clouds around the walker's feet, spreading and thinning from frame
@@ -92,8 +97,11 @@ void paintPuff(Painter& p, int frame) {
         for (int i = 0; i < 3; ++i) {
             const double angle = -std::numbers::pi * (0.25 + 0.25 * i);
             const double r = 20.0 + 18.0 * frame;
-            p.flat([&] { p.star(kW / 2.0 + std::cos(angle) * r, 44.0 + std::sin(angle) * r, 8.0, 3.5, 5, 0.0, 1.0); },
-                   shared_colors::kGoldLight);
+            p.flat(
+                [&] {
+                    p.star(kW / 2.0 + std::cos(angle) * r, 44.0 + std::sin(angle) * r, 8.0, 3.5, 5, 0.0, 1.0);
+                },
+                shared_colors::kGoldLight);
         }
     }
 }

@@ -223,8 +223,8 @@ engine::UiText& ButtonLabel(SceneObject& button) {
 }
 
 engine::UiText& MenuTitle(engine::World& world, SceneObject& panel, const char* key) {
-    return Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized(key), 54.0f,
-                 engine::TextAlignment::MiddleCenter);
+    return Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized(key),
+                 54.0f, engine::TextAlignment::MiddleCenter);
 }
 
 // The game-over menu: a video offered for a continue, and the way back to the map. Its behaviour is added
@@ -232,13 +232,15 @@ engine::UiText& MenuTitle(engine::World& world, SceneObject& panel, const char* 
 SceneObject& BuildGameOverMenu(engine::World& world, SceneObject& canvas) {
     SceneObject& panel = MenuPanel(world, canvas, "GameOverMenu", {600.0f, 390.0f});
     engine::UiText& title = MenuTitle(world, panel, "gameover");
-    SceneObject& continueButton = MenuButton(world, panel, "ContinueButton", "watchandcontinue", {0.0f, 10.0f});
+    SceneObject& continueButton =
+        MenuButton(world, panel, "ContinueButton", "watchandcontinue", {0.0f, 10.0f});
     SceneObject& backButton = MenuButton(world, panel, "BackButton", "back", {0.0f, -105.0f});
     // The continue button is wider, with the video's mark at its left and its words beside it: the
     // words run long in some languages.
     continueButton.GetBehaviour<engine::UiRect>()->Place(kCentre, {0.0f, 10.0f}, {430.0f, 88.0f});
     engine::UiText& continueWords = ButtonLabel(continueButton);
-    continueWords.sceneObject().GetBehaviour<engine::UiRect>()->Place(kCentre, {26.0f, 0.0f}, {350.0f, 80.0f});
+    continueWords.sceneObject().GetBehaviour<engine::UiRect>()->Place(kCentre, {26.0f, 0.0f},
+                                                                      {350.0f, 80.0f});
     continueWords.fontSize = 34.0f;
     Picture(Element(world, "VideoIcon", continueButton, {0.0f, 0.5f}, {48.0f, 0.0f}, {48.0f, 48.0f}), "ui",
             "icon_play");
@@ -280,7 +282,8 @@ void BuildTopBar(engine::World& world, SceneObject& canvas) {
     bar.AddBehaviour<engine::UiRect>().Stretch();
     SceneObject& pause = Element(world, "PauseButton", bar, kTopRight, {-kSideInset - 190.0f, kHudRowY},
                                  {76.0f, 76.0f}, {1.0f, 0.5f});
-    pause.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "button_round"), Color{1.0f, 0.76f, 0.25f, 1.0f});
+    pause.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "button_round"),
+                                        Color{1.0f, 0.76f, 0.25f, 1.0f});
     auto& button = pause.AddBehaviour<engine::UiButton>();
     button.pressedColor = Color{0.72f, 0.6f, 0.45f, 1.0f};
     // Escape, a controller's Start and the window losing the focus pause the run.
@@ -300,8 +303,8 @@ engine::ObjectTemplate TouchAlertTemplate(engine::World& world) {
     root.AddBehaviour<engine::UiRect>().Place(kCentre, {0.0f, kMenuCentreY - 60.0f}, {150.0f, 150.0f});
     Picture(root, "items", "touch_alert_0");
     root.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("touch_alert"));
-    Label(Element(world, "Text", root, kCentre, {0.0f, 112.0f}, {640.0f, 64.0f}), Localized("taptocontinue"), 44.0f,
-          engine::TextAlignment::MiddleCenter);
+    Label(Element(world, "Text", root, kCentre, {0.0f, 112.0f}, {640.0f, 64.0f}), Localized("taptocontinue"),
+          44.0f, engine::TextAlignment::MiddleCenter);
     return alert;
 }
 

@@ -181,8 +181,8 @@ std::string CheckDeadPositions(const engine::TiledMap& map) {
         const engine::TiledObject& after = checkpoints->objects[i];
         if (!(after.rect.center.x > before.rect.center.x)) {
             return map.path + ": \"DeadPositions\": checkpoint " + std::to_string(after.id) + " at x " +
-                   Number(after.rect.center.x) + " is not right of checkpoint " +
-                   std::to_string(before.id) + " before it at x " + Number(before.rect.center.x) +
+                   Number(after.rect.center.x) + " is not right of checkpoint " + std::to_string(before.id) +
+                   " before it at x " + Number(before.rect.center.x) +
                    " (they must run left to right in file order)";
         }
     }

@@ -47,8 +47,8 @@ TEST_P(DeadPositionsCheckTest, OnlyCheckpointsInGrowingXLetTheLevelLoad) {
     engine::Content::SetRoots({dir});
 
     // As a level scene prepares it (on the loader's worker thread in the game).
-    const engine::SceneDefinition def =
-        engine::LevelSceneDefinition("Level", "Level.tmx", test::FixtureKinds(), {}, game::CheckDeadPositions);
+    const engine::SceneDefinition def = engine::LevelSceneDefinition(
+        "Level", "Level.tmx", test::FixtureKinds(), {}, game::CheckDeadPositions);
     const engine::ScenePreparation prepared = def.prepare();
     engine::Content::SetRoots({});
     if (c.problem.empty()) {
@@ -64,7 +64,8 @@ TEST_P(DeadPositionsCheckTest, OnlyCheckpointsInGrowingXLetTheLevelLoad) {
 const char* const kPoint = "   <point/>\n  </object>\n";
 
 std::string Checkpoint(int id, int x) {
-    return "  <object id=\"" + std::to_string(id) + "\" x=\"" + std::to_string(x) + "\" y=\"320\">\n" + kPoint;
+    return "  <object id=\"" + std::to_string(id) + "\" x=\"" + std::to_string(x) + "\" y=\"320\">\n" +
+           kPoint;
 }
 
 std::string Layer(const std::string& objects) {
@@ -73,12 +74,13 @@ std::string Layer(const std::string& objects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DeadPositionsCheckTest,
-    ::testing::Values(Case{"in_order", Layer(Checkpoint(8, 64) + Checkpoint(9, 448)), ""},
-                      Case{"missing", "", "no object layer \"DeadPositions\""},
-                      Case{"empty", " <objectgroup id=\"10\" name=\"DeadPositions\"/>\n", "holds no checkpoint"},
-                      Case{"out_of_order", Layer(Checkpoint(8, 448) + Checkpoint(9, 64) + Checkpoint(12, 500)),
-                           "checkpoint 9 at x 1 is not right of checkpoint 8 before it at x 7"},
-                      Case{"two_at_one_x", Layer(Checkpoint(8, 64) + Checkpoint(9, 64)), "checkpoint 9 at x 1"}),
+    ::testing::Values(
+        Case{"in_order", Layer(Checkpoint(8, 64) + Checkpoint(9, 448)), ""},
+        Case{"missing", "", "no object layer \"DeadPositions\""},
+        Case{"empty", " <objectgroup id=\"10\" name=\"DeadPositions\"/>\n", "holds no checkpoint"},
+        Case{"out_of_order", Layer(Checkpoint(8, 448) + Checkpoint(9, 64) + Checkpoint(12, 500)),
+             "checkpoint 9 at x 1 is not right of checkpoint 8 before it at x 7"},
+        Case{"two_at_one_x", Layer(Checkpoint(8, 64) + Checkpoint(9, 64)), "checkpoint 9 at x 1"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

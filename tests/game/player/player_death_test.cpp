@@ -8,6 +8,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/raycast_hit.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/level/enemy.hpp"
 #include "game/level/level_manager.hpp"
@@ -49,7 +50,8 @@ engine::SceneObject& AddEnemy(RescueLevel& level, int enemyType, engine::Vector3
 
 class PlayerDeathTest : public ::testing::Test {
 protected:
-    void Build(const std::vector<std::string>& rows, engine::Vector3 feet, std::vector<float> checkpoints = {0.5f}) {
+    void Build(const std::vector<std::string>& rows, engine::Vector3 feet,
+               std::vector<float> checkpoints = {0.5f}) {
         level = std::make_unique<RescueLevel>(rows, feet, std::move(checkpoints));
     }
     void Start() {
@@ -63,7 +65,8 @@ protected:
         player->onPlayerStopped.Add([this] { journal.push_back("stopped"); });
         player->onPlayerStarted.Add([this] { journal.push_back("started"); });
         // After the runner's own handler: what the bottom hit left.
-        level->controller->onBottomHit.Add([this](engine::RaycastHit) { bounceVelocities.push_back(player->velocity.y); });
+        level->controller->onBottomHit.Add(
+            [this](engine::RaycastHit) { bounceVelocities.push_back(player->velocity.y); });
     }
     bool Dead() const { return player->state() == PlayerState::Dead; }
 
@@ -83,11 +86,16 @@ TEST_F(PlayerDeathTest, AJumpOntoAWalkerStompsIt) {
     // Made as the runner starts to fall, so that it has not walked away yet.
     engine::SceneObject& walker = AddEnemy(*level, 0, {4.4f, 1.0f, 0.0f});
     const engine::ObjectId walkerId = walker.id();
+    engine::SpriteRenderer* puff = walker.GetChild(0)->GetBehaviour<engine::SpriteRenderer>();
+    ASSERT_NE(puff, nullptr);
+    EXPECT_FALSE(puff->sprite) << "nothing to see before the stomp";
     ASSERT_TRUE(level->StepUntil([&] { return !bounceVelocities.empty(); }));
     EXPECT_FLOAT_EQ(bounceVelocities.front(), player->minJumpVelocity);
     EXPECT_FALSE(Dead());
     EXPECT_TRUE(walker.GetBehaviour<engine::Animator>()->IsInState("Dead"));
     EXPECT_EQ(level->SourcesPlaying(level->audio->enemyHitSfx), 1);
+    // The puff of dust comes with the stomp.
+    EXPECT_TRUE(puff->sprite);
     const double stomped = level->Now();
     // Still there just before the second is out, gone once it is.
     ASSERT_TRUE(level->StepUntil([&] { return level->Now() - stomped >= 1.0 - 2 * kDt; }));
@@ -290,14 +298,15 @@ TEST_P(CheckpointWalkTest, TheBubbleSettlesAtTheCheckpointBehindThePlaceOfDeath)
     EXPECT_NEAR(level->controller->sceneObject().position().x, c.expectedX, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Deaths, CheckpointWalkTest,
-    ::testing::Values(CheckpointCase{"between", {0.5f, 10.0f, 30.0f}, 10.0f},
-                      // Left of the first: the first, not (0, 0).
-                      CheckpointCase{"left_of_the_first", {26.0f, 40.0f}, 26.0f},
-                      // Right of the last: the last, not (0, 0).
-                      CheckpointCase{"right_of_the_last", {0.5f, 6.0f}, 6.0f}),
-    [](const ::testing::TestParamInfo<CheckpointCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Deaths, CheckpointWalkTest,
+                         ::testing::Values(CheckpointCase{"between", {0.5f, 10.0f, 30.0f}, 10.0f},
+                                           // Left of the first: the first, not (0, 0).
+                                           CheckpointCase{"left_of_the_first", {26.0f, 40.0f}, 26.0f},
+                                           // Right of the last: the last, not (0, 0).
+                                           CheckpointCase{"right_of_the_last", {0.5f, 6.0f}, 6.0f}),
+                         [](const ::testing::TestParamInfo<CheckpointCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PlayerDeathTest, ADeathRightOfTheLastCheckpointNeverReturnsToAnEarlierRespawnsCheckpoint) {
     Build(PitLevel(60, 20, 23), {2.0f, 1.0f, 0.0f}, {0.5f, 10.0f, 30.0f});

@@ -18,8 +18,8 @@ namespace test {
 
 struct RescueLevel : LevelFixture {
     // Checkpoints at these x (feet at `checkpointY`), in this child order.
-    RescueLevel(const std::vector<std::string>& rows, engine::Vector3 runnerFeet, std::vector<float> checkpointXs,
-                float checkpointY = 1.0f);
+    RescueLevel(const std::vector<std::string>& rows, engine::Vector3 runnerFeet,
+                std::vector<float> checkpointXs, float checkpointY = 1.0f);
     ~RescueLevel();
 
     game::AdManager* adManager = nullptr;

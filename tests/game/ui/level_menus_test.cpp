@@ -181,7 +181,7 @@ TEST_F(LevelMenusTest, NothingMovesWhileTheGameIsPausedAndTheMenuStaysLive) {
     EXPECT_TRUE(player->started());
 }
 
-TEST_F(LevelMenusTest, ATapOnThePauseButtonNeitherJumpsNorBurstsTheBubble) {
+TEST_F(LevelMenusTest, ATapOnThePauseMenuNeitherJumpsNorBurstsTheBubble) {
     Start();
     level->Step(5);
     level->Click(kPause);
@@ -192,6 +192,8 @@ TEST_F(LevelMenusTest, ATapOnThePauseButtonNeitherJumpsNorBurstsTheBubble) {
     ASSERT_TRUE(level->StepUntil([&] { return level->TapAlert() != nullptr; }, 400));
     level->Step(5);
     level->Click(kPause);
+    // Nor does a tap beside the menu's buttons while the game stands still.
+    level->Tap();
     level->Click(kPauseContinue);
     level->Step(3);
     EXPECT_FALSE(player->started());
