@@ -1,6 +1,7 @@
 // Escape and a controller's buttons played by the program itself through input scripts: Escape in a
-// level opens the pause menu and closes it again, Start pauses, B goes back from the pause menu, and on
-// the level map Escape goes back to the main menu as the map's back button does.
+// level opens the pause menu and closes it again, Start pauses, B goes back from the pause menu, on the
+// game-over menu Escape goes back to the map, and on the level map it goes back to the main menu as the
+// map's back button does.
 
 #include "program.hpp"
 
@@ -86,6 +87,16 @@ TEST(BackAndPauseRunTest, EscapeAndStartPauseALevelAndBackResumesIt) {
             EXPECT_NEAR(PlayerX(json), running - 0.5f * 4.7f, 0.5f) << c.input;
         }
     }
+}
+
+TEST(BackAndPauseRunTest, EscapeOnTheGameOverMenuGoesBackToTheMap) {
+    // No touch: the first pit twice, the bubble burst in between; the game-over menu is up by 20 s.
+    const std::vector<std::string> level{"--scene", "Level11", "--ads", "no-fill"};
+    const std::string over = RunGame("over", "10.0 tap\n", 23.0, level);
+    EXPECT_TRUE(Has(over, R"({"path":"Canvas/GameOverMenu","active":true)")) << over;
+    const std::string back = RunGame("over-back", "10.0 tap\n20.0 key Escape\n", 23.0, level);
+    EXPECT_TRUE(Has(back, R"("scene":"MainMenuScene")")) << back;
+    EXPECT_TRUE(Has(back, R"({"path":"Canvas/LevelSelectionMenu","active":true)")) << back;
 }
 
 TEST(BackAndPauseRunTest, EscapeOnTheMapGoesBackToTheMainMenu) {
