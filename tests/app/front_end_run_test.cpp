@@ -86,6 +86,14 @@ TEST(FrontEndRunTest, TheTutorialPlayedToItsEndUnlocksOneOneAndOpensTheMapAndThe
     EXPECT_TRUE(Has(again, R"("scene":"MainMenuScene")")) << again;
     EXPECT_TRUE(Has(again, R"({"path":"Canvas/LevelSelectionMenu","active":true)")) << again;
     EXPECT_FALSE(Has(again, R"("First Time Launch")")) << again;
+
+    // From the map the tutorial again, now with its way back, which leaves for the main menu.
+    const std::string back = run.Run(std::string(kPlay) + "6.2 click Canvas/LevelSelectionMenu/Tutorial\n"
+                                                          "8.5 click Canvas/BackButton\n",
+                                     12.0);
+    EXPECT_TRUE(Has(back, R"("scene":"MainMenuScene")")) << back;
+    EXPECT_TRUE(Has(back, R"({"path":"Canvas/MainMenu","active":true)")) << back;
+    EXPECT_TRUE(Has(back, R"("level_12_unlocked":0)")) << back;
 }
 
 TEST(FrontEndRunTest, ThroughTheMapLevelOneOneLoadsBehindTheLoadingScreenAndIsPlayed) {

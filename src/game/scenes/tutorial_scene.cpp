@@ -189,8 +189,10 @@ void BuildTutorialInterface(engine::World& world, TutorialManager& manager) {
     AddImage(AddElement(back.sceneObject(), "Icon", kCentre, {0.0f, 2.0f}, {56.0f, 56.0f}),
              engine::Sprite::Find("ui", "icon_back"))
         .raycastTarget = false;
-    back.sceneObject().AddBehaviour<engine::UiButton>().onClick.AddPersistentListener(
-        [&manager] { manager.ReturnToMainMenu(); });
+    engine::UiButton& button = back.sceneObject().AddBehaviour<engine::UiButton>();
+    button.onClick.AddPersistentListener([&manager] { manager.ReturnToMainMenu(); });
+    // Escape or a controller's B goes back too, while the button is offered.
+    button.shortcut = engine::UiButton::Shortcut::Back;
 
     manager.popUpParent = &AddFill(canvas, "PopUps").sceneObject();
     manager.popUpPrefab = PopUpTemplate(world);

@@ -4,6 +4,7 @@
 // the bubble, the back button, and the seventh answer unlocking 1-1 and returning to the map.
 
 #include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "game/core/game_controller.hpp"
 #include "game/scenes/scene_list.hpp"
@@ -220,9 +221,18 @@ TEST_F(TutorialFlowTest, AReleaseInTheTouchIconsFirstTwentiethOfASecondIsNotSeen
 
 TEST_F(TutorialFlowTest, TheBackButtonIsOfferedAfterACompletedTutorial) {
     engine::PreferenceStore::Instance().SetInt(GameController::LevelUnlockedKey(1, 1), 1);
-    test::TutorialFixture t(Flat(40), {2.0f, 1.0f, 0.0f}, {30, 31, 32, 33, 34, 35, 36});
+    test::TutorialFixture t(Flat(60), {2.0f, 1.0f, 0.0f}, {40, 41, 42, 43, 44, 45, 46});
     t.Step();
     ASSERT_NE(t.world.Find("Canvas/BackButton"), nullptr);
+}
+
+TEST_F(TutorialFlowTest, AFirstVisitsEscapeFindsNoWayBack) {
+    test::TutorialFixture t(Flat(60), {2.0f, 1.0f, 0.0f}, {40, 41, 42, 43, 44, 45, 46});
+    RegisterScenes(t.world);
+    t.Step(90);
+    t.world.Get<engine::Input>().QueueKey("Escape");
+    t.Step(120);
+    EXPECT_NE(t.world.Find("TutorialManager"), nullptr) << "still in the tutorial";
 }
 
 TEST_F(TutorialFlowTest, AnsweringTheSeventhUnlocksOneOneAndReturnsToTheMap) {
