@@ -131,6 +131,7 @@ Animator::Target Animator::Bind(const std::string& path) const {
         return t;
     }
     t.object = SceneObjectRef(object);
+    t.self = object == &sceneObject();
     for (const auto& b : object->behaviours()) {
         if (t.sprite == nullptr) {
             t.sprite = dynamic_cast<SpriteRenderer*>(b.get());
@@ -168,6 +169,9 @@ void Animator::Enter(int s, float normalizedTime) {
 }
 
 bool Animator::FireTriggeredTransition() {
+    if (triggers_ == 0) {
+        return false;
+    }
     for (const AnimatorTransition& t : controller_->transitions()) {
         if (t.trigger < 0 || !((triggers_ >> t.trigger) & 1u)) {
             continue;
@@ -184,6 +188,9 @@ bool Animator::FireTriggeredTransition() {
 }
 
 void Animator::FireExitTransition() {
+    if (controller_->transitions().empty()) {
+        return;
+    }
     const float n = normalizedTime();
     for (const AnimatorTransition& t : controller_->transitions()) {
         if (t.trigger < 0 && t.exitTime >= 0.0f && t.from == state_ && n >= t.exitTime) {
@@ -196,6 +203,9 @@ void Animator::FireExitTransition() {
 
 void Animator::FireEvents(float from, float to, bool includeFrom) {
     const AnimatorState* st = state();
+    if (st->events.empty()) {
+        return;
+    }
     const int stateBefore = state_;
     for (const AnimationEvent& e : st->events) {
         if ((e.time > from || (includeFrom && e.time == from)) && e.time <= to) {
@@ -265,7 +275,7 @@ void Animator::Apply() {
     std::size_t track = 0;
     for (const AnimationCurve& curve : st.curves) {
         const Target& t = targets_[track++];
-        SceneObject* object = t.object.Get();
+        SceneObject* object = ObjectOf(t);
         if (object == nullptr) {
             continue;
         }
@@ -313,7 +323,7 @@ void Animator::Apply() {
     }
     for (const SpriteTrack& frames : st.sprites) {
         const Target& t = targets_[track++];
-        if (!t.object) {
+        if (ObjectOf(t) == nullptr) {
             continue;
         }
         const int n = static_cast<int>(frames.frames.size());
