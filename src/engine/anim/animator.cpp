@@ -169,9 +169,6 @@ void Animator::Enter(int s, float normalizedTime) {
 }
 
 bool Animator::FireTriggeredTransition() {
-    if (triggers_ == 0) {
-        return false;
-    }
     for (const AnimatorTransition& t : controller_->transitions()) {
         if (t.trigger < 0 || !((triggers_ >> t.trigger) & 1u)) {
             continue;
@@ -188,9 +185,6 @@ bool Animator::FireTriggeredTransition() {
 }
 
 void Animator::FireExitTransition() {
-    if (controller_->transitions().empty()) {
-        return;
-    }
     const float n = normalizedTime();
     for (const AnimatorTransition& t : controller_->transitions()) {
         if (t.trigger < 0 && t.exitTime >= 0.0f && t.from == state_ && n >= t.exitTime) {
@@ -203,9 +197,6 @@ void Animator::FireExitTransition() {
 
 void Animator::FireEvents(float from, float to, bool includeFrom) {
     const AnimatorState* st = state();
-    if (st->events.empty()) {
-        return;
-    }
     const int stateBefore = state_;
     for (const AnimationEvent& e : st->events) {
         if ((e.time > from || (includeFrom && e.time == from)) && e.time <= to) {
@@ -227,10 +218,15 @@ void Animator::Advance(float seconds) {
     if (!controller_ || state_ < 0) {
         return;
     }
-    FireTriggeredTransition();
+    // Most animators (a coin turning) have no triggers set, no events and no transitions: those steps
+    // are skipped before they are called.
+    if (triggers_ != 0) {
+        FireTriggeredTransition();
+    }
 
     const AnimatorState& st = *state();
     const int playing = state_;
+    const bool hasEvents = !st.events.empty();
     const float step = seconds * speed * st.speed;
     if (!finished_ && step >= 0.0f) {
         // Events fire when the clip's time passes them: (from, to], and at the very start of a state
@@ -244,7 +240,9 @@ void Animator::Advance(float seconds) {
             // lands where its time would be, so that no speed or length can stall the frame.
             int laps = 0;
             while (to >= st.length && state_ == playing && laps < kMaxLapsPerFrame) {
-                FireEvents(from, st.length, inclusive);
+                if (hasEvents) {
+                    FireEvents(from, st.length, inclusive);
+                }
                 to -= st.length;
                 from = 0.0f;
                 inclusive = true;
@@ -257,7 +255,7 @@ void Animator::Advance(float seconds) {
             to = st.length;
             finished_ = true;
         }
-        if (state_ == playing) {
+        if (state_ == playing && hasEvents) {
             FireEvents(from, to, inclusive);
         }
         if (state_ == playing) {
@@ -265,7 +263,7 @@ void Animator::Advance(float seconds) {
         }
     }
     Apply();
-    if (state_ == playing) {
+    if (state_ == playing && !controller_->transitions().empty()) {
         FireExitTransition();
     }
 }
