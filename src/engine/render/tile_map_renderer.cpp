@@ -54,6 +54,9 @@ void TileMapRenderer::AddDrawItems(DrawList& list, const Bounds& view) const {
     const Vector2 stepX = m.ApplyVector({1.0f, 0.0f});
     const Vector2 stepY = m.ApplyVector({0.0f, 1.0f});
     for (int gy = y0; gy <= y1; ++gy) {
+        if (tiles->TilesInRow(gy) == 0) {
+            continue;
+        }
         for (int gx = x0; gx <= x1; ++gx) {
             const int id = tiles->IdAt(gx, gy);
             if (id < 0) {

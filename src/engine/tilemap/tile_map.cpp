@@ -12,6 +12,12 @@ void TileMap::SetTiles(std::shared_ptr<const Tileset> tileset, Cell origin, int 
     height_ = height;
     ids_ = std::move(ids);
     ids_.resize(static_cast<std::size_t>(width_ * height_), -1);
+    rowTiles_.assign(static_cast<std::size_t>(height_), 0);
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+        if (ids_[i] >= 0) {
+            ++rowTiles_[i / static_cast<std::size_t>(width_)];
+        }
+    }
     onTilesReset.Raise();
 }
 
@@ -68,6 +74,7 @@ void TileMap::ClearTile(Cell cell) {
         return;
     }
     ids_[static_cast<std::size_t>(index)] = -1;
+    --rowTiles_[static_cast<std::size_t>(index / width_)];
     onCellChanged.Raise(cell);
 }
 
@@ -76,7 +83,9 @@ void TileMap::SetTile(Cell cell, int id) {
     if (!InGrid(cell, index) || ids_[static_cast<std::size_t>(index)] == id) {
         return;
     }
-    ids_[static_cast<std::size_t>(index)] = id;
+    int& held = ids_[static_cast<std::size_t>(index)];
+    rowTiles_[static_cast<std::size_t>(index / width_)] += (id >= 0 ? 1 : 0) - (held >= 0 ? 1 : 0);
+    held = id;
     onCellChanged.Raise(cell);
 }
 

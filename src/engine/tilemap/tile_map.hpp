@@ -61,6 +61,9 @@ public:
 
     // Direct access for colliders and renderers: the id in a cell inside the grid.
     int IdAt(int gridX, int gridY) const { return ids_[static_cast<std::size_t>(gridY * width_ + gridX)]; }
+    // How many cells of a grid row hold a tile: most rows of a decoration or brick layer hold none, and
+    // a renderer walking the view skips them.
+    int TilesInRow(int gridY) const { return rowTiles_[static_cast<std::size_t>(gridY)]; }
     // The collision shape of a cell inside the grid: None for an empty cell, Full for a tile that has no
     // tileset entry.
     TileShape ShapeAt(int gridX, int gridY) const;
@@ -73,6 +76,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<int> ids_;
+    std::vector<int> rowTiles_; // per grid row, the cells that hold a tile
 };
 
 } // namespace engine

@@ -78,6 +78,13 @@ TEST_F(DrawingTest, TileMapDrawsOnlyVisibleCellsAndFollowsChanges) {
     EXPECT_EQ(Frame().world.size(), 17u * 3u - 1u);
     map.ClearTile({1, 1});
     EXPECT_EQ(Frame().world.size(), 17u * 3u - 2u) << "a cleared cell goes in the frame it was cleared";
+    // A row emptied to its last tile draws nothing, and a tile put into it again is drawn at once.
+    for (int x = 0; x < 100; ++x) {
+        map.ClearTile({x, 2});
+    }
+    EXPECT_EQ(Frame().world.size(), 17u * 2u - 2u);
+    map.SetTile({3, 2}, 2);
+    EXPECT_EQ(Frame().world.size(), 17u * 2u - 1u) << "a tile put into an empty row is drawn";
     camera->SetPosition({200.0f, 4.5f});
     EXPECT_EQ(Frame().world.size(), 0u);
     EXPECT_EQ(world.Get<engine::Renderer>().stats().drawn, 0);
