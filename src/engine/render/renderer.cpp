@@ -12,6 +12,7 @@ Renderer::Renderer() {
     drawables_.reserve(1024);
     sorted_.reserve(1024);
     cameras_.reserve(4);
+    cameraViews_.reserve(4);
     list_.world.reserve(4096);
     list_.screen.reserve(1024);
     list_.texts.reserve(256);
@@ -90,6 +91,10 @@ void Renderer::Notify(Drawable& d, bool visible) {
 void Renderer::AfterUpdate(World& world) {
     // Hooks may enable drawables (they are checked from the next frame) or disable them (their slot empties).
     bool hooked = false;
+    cameraViews_.clear();
+    for (const Camera* c : cameras_) {
+        cameraViews_.push_back(c->viewBounds());
+    }
     const std::size_t count = drawables_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Drawable* d = drawables_[i];
@@ -99,8 +104,8 @@ void Renderer::AfterUpdate(World& world) {
         const Bounds b = d->bounds();
         d->checkedBounds_ = b;
         bool seen = false;
-        for (const Camera* c : cameras_) {
-            seen = seen || c->viewBounds().Intersects(b);
+        for (const Bounds& view : cameraViews_) {
+            seen = seen || view.Intersects(b);
         }
         if (seen != d->visible_) {
             d->visible_ = seen;

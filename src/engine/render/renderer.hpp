@@ -73,6 +73,7 @@ private:
     std::vector<Drawable*> drawables_; // null where one was removed during a phase
     std::vector<Drawable*> sorted_;
     std::vector<Camera*> cameras_;
+    std::vector<Bounds> cameraViews_; // each camera's view, found once a frame for the visibility check
     std::vector<Overlay*> overlays_;
     DrawList list_;
     Stats stats_;
