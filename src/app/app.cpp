@@ -11,6 +11,7 @@
 #include "engine/prefs/preference_store.hpp"
 #include "game/scenes/scene_list.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,15 +26,52 @@ std::filesystem::path PrefsFile(const std::filesystem::path& dataDir) {
     return dataDir / "prefs.db";
 }
 
+// A key as `prefs list` shows it: as it is when it is made of letters, digits, '_', '.' and '-', else
+// in double quotes with '"', '\\' and control characters escaped, so that a key with spaces, line breaks or
+// nothing in it cannot be mistaken for another key or value.
+std::string ListedKey(const std::string& key) {
+    const bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '.' || c == '-';
+    });
+    if (plain) {
+        return key;
+    }
+    std::string quoted = "\"";
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (c == '\n') {
+            quoted += "\\n";
+        } else if (c == '\t') {
+            quoted += "\\t";
+        } else if (c == '\r') {
+            quoted += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            constexpr char kHex[] = "0123456789abcdef";
+            quoted += "\\x";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 0xf];
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
 int RunPrefs(const Options& o, const std::filesystem::path& dataDir) {
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
-    if (!store.Open(PrefsFile(dataDir))) {
+    // Reading makes nothing: no data folder, no store file.
+    const bool readOnly = o.command == Options::Command::PrefsList || o.command == Options::Command::PrefsGet;
+    if (!(readOnly ? store.OpenForReading(PrefsFile(dataDir)) : store.Open(PrefsFile(dataDir)))) {
         return 1;
     }
     switch (o.command) {
     case Options::Command::PrefsList:
         for (const auto& [key, value] : store.All()) {
-            std::cout << key << ' ' << value << '\n';
+            std::cout << ListedKey(key) << ' ' << value << '\n';
         }
         break;
     case Options::Command::PrefsGet:

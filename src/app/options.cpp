@@ -1,11 +1,22 @@
 #include "app/options.hpp"
 
+#include "engine/core/game_time.hpp"
 #include "engine/core/parse_number.hpp"
 
 #include <optional>
 
 namespace app {
 namespace {
+
+// Frame times a run may be given: below the minimum a float clock stops moving (1e-300 becomes 0), above
+// the maximum the game would cap each frame anyway.
+constexpr double kMinFixedDt = 0.0001;
+constexpr double kMaxFixedDt = engine::GameTime::kMaximumDeltaTime;
+
+// "-1" is a value (prefs set sound -1), not an option.
+bool IsOption(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-' && !engine::ParseNumber<double>(arg);
+}
 
 bool ParseSeconds(const std::string& text, double& out) {
     const std::optional<double> value = engine::ParseNumber<double>(text);
@@ -50,6 +61,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "option " + arg + " needs a value";
                 return false;
             }
+            if (args[i].empty()) {
+                error = "option " + arg + " needs a value, not an empty one";
+                return false;
+            }
             out = args[i++];
             return true;
         };
@@ -80,8 +95,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (arg == "--fixed-dt") {
             if (!seconds(o.fixedDt))
                 return std::nullopt;
-            if (*o.fixedDt <= 0.0)
-                return fail("option --fixed-dt needs a frame time above 0");
+            if (*o.fixedDt < kMinFixedDt || *o.fixedDt > kMaxFixedDt)
+                return fail("option --fixed-dt needs a frame time from 0.0001 to 1/3 of a second, got '" +
+                            args[i - 1] + "'");
         } else if (arg == "--scene") {
             if (!value(o.scene))
                 return std::nullopt;
@@ -117,7 +133,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.mute = true;
         } else if (arg == "--help" || arg == "-h") {
             return fail("help");
-        } else if (!arg.empty() && arg[0] == '-') {
+        } else if (IsOption(arg)) {
             return fail("unknown option " + arg);
         } else {
             positional.push_back(arg);

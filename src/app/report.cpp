@@ -9,8 +9,10 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/scenes/game_report.hpp"
 
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace app {
@@ -47,6 +49,12 @@ void WriteUi(engine::World& world, engine::JsonWriter& json) {
     json.EndArray();
 }
 
+// The error line says why, as the system put it ("No such file or directory", "Is a directory", ...).
+bool ReportNotWritten(const std::filesystem::path& file, int error) {
+    engine::Log::Error("Report " + file.string() + " could not be written: " + std::strerror(error));
+    return false;
+}
+
 } // namespace
 
 bool WriteReport(engine::World& world, const std::filesystem::path& file) {
@@ -70,11 +78,15 @@ bool WriteReport(engine::World& world, const std::filesystem::path& file) {
     WriteUi(world, json);
     json.EndObject();
 
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << json.str() << '\n';
-    if (!out) {
-        engine::Log::Error("Report " + file.string() + " could not be written");
-        return false;
+    const std::string text = json.str() + '\n';
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) {
+        return ReportNotWritten(file, errno);
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const int writeError = errno;
+    if (std::fclose(out) != 0 || !written) {
+        return ReportNotWritten(file, written ? errno : writeError);
     }
     return true;
 }

@@ -18,11 +18,13 @@ fs::path FreshDir(const std::string& name) {
     return dir;
 }
 
-ProgramResult RunProgram(const std::vector<std::string>& args) {
+ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& environment,
+                         int timeoutSeconds) {
     const fs::path scratch = FreshDir("io");
     const fs::path outFile = scratch / "out.txt";
     const fs::path errFile = scratch / "err.txt";
-    std::string command = "'" SEASONS_RUN_PATH "'";
+    std::string command =
+        "env " + environment + " timeout -k 5 " + std::to_string(timeoutSeconds) + " '" SEASONS_RUN_PATH "'";
     for (const std::string& a : args) {
         command += " '" + a + "'";
     }

@@ -13,7 +13,10 @@ struct ProgramResult {
     std::string err;
 };
 
-ProgramResult RunProgram(const std::vector<std::string>& args);
+// `environment` is prefixed to the command ("LANGUAGE=tr LANG=C"). A run longer than `timeoutSeconds`
+// is stopped, with exit code 124.
+ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& environment = "",
+                         int timeoutSeconds = 120);
 
 // A fresh, empty folder for one test.
 std::filesystem::path FreshDir(const std::string& name);

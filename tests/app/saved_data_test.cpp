@@ -2,15 +2,22 @@
 
 #include "program.hpp"
 
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_measures.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "engine/prefs/reader_process.hpp"
+#include "game/audio/audio_manager.hpp"
+#include "game/core/game_controller.hpp"
 #include "game/scenes/scene_list.hpp"
 
 #include <gtest/gtest.h>
 
 #include "first_run_data.hpp"
+#include "shipped_content.hpp"
 
 #include <csignal>
 #include <cstdint>
@@ -20,6 +27,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -137,6 +145,106 @@ TEST_F(SavedDataTest, KillingTheGameKeepsWhatWasWrittenBeforeTheFrameEnded) {
     Data expected = FirstRunData();
     expected["level_23_stars"] = 3;
     EXPECT_EQ(List(), expected);
+}
+
+// A store this run may read but not write (its folder and file read-only to it) holding sound off and 1-1
+// unlocked: the run loads it, so the sound switch the main menu applies keeps the game silent while the
+// menu music plays, 1-1 reads unlocked, and nothing saved changes.
+TEST_F(SavedDataTest, AReadOnlyStoreIsLoadedSoTheRunIsSilentAndKeepsItsProgress) {
+    Play();
+    Set("sound", 0);
+    Set("level_11_unlocked", 1);
+    const Data saved = List();
+    namespace fs = std::filesystem;
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto exec = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::permissions(storeFile(), readOnly);
+    fs::permissions(storeFile().parent_path(), readOnly | exec);
+
+    const std::string failed = test::RunAsReader([&](const std::function<void()>&) -> std::string {
+        engine::Log::SetEcho(false);
+        engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+        store.Open(storeFile());
+        if (store.state() != engine::PreferenceStore::State::ReadOnly) {
+            return "the store was not loaded read-only";
+        }
+        test::UseShippedContent();
+        engine::World world;
+        engine::Audio& audio = world.Get<engine::Audio>();
+        if (!audio.OpenLoopback(sound_test::kRate)) {
+            return "no loopback device";
+        }
+        game::RegisterScenes(world);
+        if (!world.LoadFirstScene()) {
+            return "no splash scene";
+        }
+        audio.WaitForLoads();
+        world.Step(1.0f / 60.0f);
+        std::vector<game::AudioManager*> managers;
+        world.FindObjectsOfType(managers);
+        if (managers.size() != 1) {
+            return "no audio manager";
+        }
+        // As the main menu does each time it is shown.
+        managers[0]->SoundOnOff(game::GameController::sound);
+        managers[0]->PlayMenuMusic();
+        for (int frame = 0; frame < 180; ++frame) {
+            world.Step(1.0f / 60.0f);
+        }
+        std::vector<engine::AudioSource*> sources;
+        managers[0]->sceneObject().GetBehaviours(sources);
+        if (!sources.at(0)->isPlaying() || sources.at(0)->volume() <= 0.0f) {
+            return "the menu music does not play";
+        }
+        if (game::GameController::sound != 0 || sound_test::Peak(audio.captured()) != 0.0) {
+            return "the run is not silent";
+        }
+        if (store.GetInt("level_11_unlocked") != 1) {
+            return "1-1 is locked";
+        }
+        store.Close();
+        return "";
+    });
+    EXPECT_EQ(failed, "");
+    fs::permissions(storeFile().parent_path(), fs::perms::all);
+    fs::permissions(storeFile(), fs::perms::all);
+    EXPECT_EQ(List(), saved);
+}
+
+// Reading commands make nothing: `prefs get` and `prefs list` on a data folder that does not exist answer
+// as for an empty store and leave no folder behind.
+TEST_F(SavedDataTest, ReadingAnAbsentStoreMakesNoDataFolder) {
+    const std::filesystem::path absent = std::filesystem::path(dataDir()) / "absent";
+    const test::ProgramResult get =
+        test::RunProgram({"prefs", "get", "sound", "--data-dir", absent.string()});
+    EXPECT_EQ(get.exitCode, 0);
+    EXPECT_EQ(get.out, "0\n");
+    const test::ProgramResult list = test::RunProgram({"prefs", "list", "--data-dir", absent.string()});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, "");
+    EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+// Keys with spaces, quotes, line breaks or nothing at all are listed quoted and escaped, one line each, so
+// that no key can pass for another key or a value.
+TEST_F(SavedDataTest, ListShowsEveryKeyUnambiguously) {
+    {
+        engine::Log::SetEcho(false);
+        engine::PreferenceStore store;
+        ASSERT_TRUE(store.Open(storeFile()));
+        for (const char* key : {"sound", "two words", "line\nbreak 5", "say \"hi\"\\", "", "tab\there\x01"}) {
+            store.SetInt(key, 1);
+        }
+        store.Close();
+    }
+    const test::ProgramResult list = test::RunProgram({"prefs", "list", "--data-dir", dataDir()});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, "\"\" 1\n"
+                        "\"line\\nbreak 5\" 1\n"
+                        "\"say \\\"hi\\\"\\\\\" 1\n"
+                        "sound 1\n"
+                        "\"tab\\there\\x01\" 1\n"
+                        "\"two words\" 1\n");
 }
 
 } // namespace

@@ -10,6 +10,12 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// A frame plays the events of at most this many laps of a looping clip.
+constexpr int kMaxLapsPerFrame = 16;
+
+} // namespace
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller)
     : controller_(std::move(controller)) {
@@ -224,11 +230,18 @@ void Animator::Advance(float seconds) {
         fresh_ = false;
         float to = from + step;
         if (st.loop && st.length > 0.0f) {
-            while (to >= st.length && state_ == playing) {
+            // Each lap the frame covers plays its events, up to kMaxLapsPerFrame; beyond them the clip
+            // lands where its time would be, so that no speed or length can stall the frame.
+            int laps = 0;
+            while (to >= st.length && state_ == playing && laps < kMaxLapsPerFrame) {
                 FireEvents(from, st.length, inclusive);
                 to -= st.length;
                 from = 0.0f;
                 inclusive = true;
+                ++laps;
+            }
+            if (to >= st.length) {
+                to = std::isfinite(to) ? std::fmod(to, st.length) : 0.0f;
             }
         } else if (to >= st.length) {
             to = st.length;

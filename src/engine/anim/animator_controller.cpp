@@ -126,8 +126,10 @@ std::optional<AnimatorController> AnimatorController::Parse(std::string_view tex
         }
         state.hash = Animator::StringToHash(state.name);
         state.loop = node.attribute("loop").as_bool(true);
-        if (node.attribute("speed") && !ParseFloat(node.attribute("speed").value(), state.speed)) {
-            return fail(node.offset_debug(), "state '" + state.name + "': speed is not a number");
+        if (node.attribute("speed") && (!ParseFloat(node.attribute("speed").value(), state.speed) ||
+                                        state.speed < 0 || state.speed > kMaxStateSpeed)) {
+            return fail(node.offset_debug(), "state '" + state.name + "': speed must be a number from 0 to " +
+                                                 std::to_string(static_cast<int>(kMaxStateSpeed)));
         }
         float length = -1.0f;
         if (node.attribute("length") &&
@@ -142,9 +144,10 @@ std::optional<AnimatorController> AnimatorController::Parse(std::string_view tex
             if (kind == "frames") {
                 SpriteTrack track;
                 track.path = path;
-                if (part.attribute("fps") &&
-                    (!ParseFloat(part.attribute("fps").value(), track.fps) || track.fps <= 0)) {
-                    return fail(part.offset_debug(), "<frames> fps must be a positive number");
+                if (part.attribute("fps") && (!ParseFloat(part.attribute("fps").value(), track.fps) ||
+                                              track.fps <= 0 || track.fps > kMaxFps)) {
+                    return fail(part.offset_debug(), "<frames> fps must be a number above 0 and at most " +
+                                                         std::to_string(static_cast<int>(kMaxFps)));
                 }
                 const std::string sheetName = part.attribute("sheet").value();
                 const auto sheet = SpriteSheet::Load(sheetName);
@@ -222,6 +225,16 @@ std::optional<AnimatorController> AnimatorController::Parse(std::string_view tex
         std::stable_sort(state.events.begin(), state.events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
         state.length = length >= 0 ? length : longest;
+        // A lap shorter than a millisecond would be played thousands of times a frame.
+        if (state.loop && state.length > 0 && state.length < kMinLoopLength) {
+            return fail(node.offset_debug(),
+                        "state '" + state.name +
+                            "': a looping clip must last 0 (a pose) or at least 0.001 s");
+        }
+        if (state.length > kMaxLength) {
+            return fail(node.offset_debug(), "state '" + state.name + "': a clip may last at most " +
+                                                 std::to_string(static_cast<int>(kMaxLength)) + " s");
+        }
         if (node.attribute("default").as_bool(false)) {
             c.defaultState_ = static_cast<int>(c.states_.size());
         }

@@ -16,6 +16,7 @@
 //         <!-- Calls the handlers registered under the name when the clip's time reaches it. -->
 //         <event time="0.08" function="OnFootStepLeft"/>
 //       </state>
+//       <!-- speed from 0 to 100; a looping clip lasts 0 or at least 0.001 s, any clip at most an hour. -->
 //       <state name="Dead" loop="false" length="1"/>
 //       <!-- from="*" is any state; a trigger transition fires as soon as its trigger is set and
 //            consumes it; self="true" lets an any-state transition restart its own target. -->
@@ -95,6 +96,13 @@ struct AnimatorTransition {
 class AnimatorController {
 public:
     static constexpr int kMaxTriggers = 64;
+    // What a controller may ask for: a looping clip lasts 0 (a pose) or at least kMinLoopLength, no clip
+    // lasts longer than kMaxLength, a state plays at 0 to kMaxStateSpeed times, frames show at most
+    // kMaxFps a second.
+    static constexpr float kMinLoopLength = 0.001f;
+    static constexpr float kMaxLength = 3600.0f;
+    static constexpr float kMaxStateSpeed = 100.0f;
+    static constexpr float kMaxFps = 1000.0f;
 
     // content/anim/<name>.anim.xml, read once and shared; null (with one error line) when missing or
     // malformed.

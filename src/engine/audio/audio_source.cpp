@@ -67,7 +67,11 @@ void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
 }
 
 bool AudioSource::isPlaying() const {
-    return audio_ != nullptr && (audio_->VoicePlaying(voice_) || audio_->OneShotsPlaying(*this));
+    return isClipPlaying() || (audio_ != nullptr && audio_->OneShotsPlaying(*this));
+}
+
+bool AudioSource::isClipPlaying() const {
+    return audio_ != nullptr && audio_->VoicePlaying(voice_);
 }
 
 void AudioSource::OnCreate() {

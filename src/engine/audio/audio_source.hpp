@@ -53,6 +53,9 @@ public:
     // True while the clip or one of the one-shots is sounding. Without a sound device this follows the
     // clips' lengths on the real (unscaled) frame time.
     bool isPlaying() const;
+    // True while the source's own clip is sounding, whatever one-shots are mixed over it: what a ring of
+    // sources asks before it gives a source a new clip, since a one-shot is never cut off by Play.
+    bool isClipPlaying() const;
 
     void OnCreate() override;
     void OnEnable() override;

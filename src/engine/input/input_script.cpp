@@ -1,9 +1,10 @@
 #include "engine/input/input_script.hpp"
 
-#include "engine/core/content.hpp"
 #include "engine/core/parse_number.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace engine {
 namespace {
@@ -84,12 +85,32 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    const auto text = Content::ReadFile(path);
-    if (!text) {
+    // Only a regular file is a script: a device (/dev/zero) reads without end, a folder reads as nothing.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = path + ": the input script does not exist";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = path + ": the input script is not a regular file";
+        return std::nullopt;
+    }
+    // Read at most one byte past the limit, so that a file that grows while it is read is caught too.
+    std::ifstream in(path, std::ios::binary);
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad() || (!in && !in.eof())) {
         error = path + ": cannot read the input script";
         return std::nullopt;
     }
-    return Parse(*text, path, error);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) {
+        error =
+            path + ": the input script is larger than " + std::to_string(kMaxBytes / (1024 * 1024)) + " MiB";
+        return std::nullopt;
+    }
+    return Parse(text, path, error);
 }
 
 } // namespace engine

@@ -4,12 +4,20 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <thread>
+#include <unistd.h>
+
 namespace engine {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER "
     "NOT NULL) WITHOUT ROWID";
+// Between two tries of a step that answered busy without waiting.
+constexpr std::chrono::milliseconds kRetryPause{2};
 
 // Returns the primary result code, so that callers compare against SQLITE_BUSY, SQLITE_CORRUPT, ...
 int Exec(sqlite3* db, const char* sql, std::string& error) {
@@ -28,6 +36,34 @@ bool IsDamaged(int rc) {
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
 
+bool IsBusy(int rc) {
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+// SQLite's messages (and a trigger's, and file names) may hold line breaks: a log line stays one line.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+void LogError(const std::string& line) {
+    Log::Error(OneLine(line));
+}
+
+void LogInfo(const std::string& line) {
+    Log::Info(OneLine(line));
+}
+
+fs::path WithSuffix(const fs::path& file, const char* suffix) {
+    fs::path p = file;
+    p += suffix;
+    return p;
+}
+
 } // namespace
 
 PreferenceStore& PreferenceStore::Instance() {
@@ -39,73 +75,126 @@ PreferenceStore::~PreferenceStore() {
     Close();
 }
 
-bool PreferenceStore::Open(const std::filesystem::path& file, std::chrono::milliseconds busyWait) {
+// ---------------------------------------------------------------- opening
+
+bool PreferenceStore::Open(const fs::path& file, std::chrono::milliseconds busyWait) {
     Close();
+    path_ = file;
+    busyWait_ = busyWait;
+    state_ = State::MemoryOnly;
+    framesSinceReopen_ = 0;
+    commitFailing_ = false;
     values_.clear();
     pending_.clear();
-    busyWait_ = busyWait;
-    commitFailing_ = false;
+
     std::string error;
-    int rc = OpenFile(file, error);
+    int rc = OpenWritable(values_, error);
     if (rc == SQLITE_OK) {
-        rc = LoadAll(error);
-    }
-    if (rc == SQLITE_OK) {
+        state_ = State::Writable;
         return true;
     }
-    if (!IsDamaged(rc)) {
-        Log::Error("Preference store " + file.string() + " could not be opened (" + error +
-                   "); it is left as it is and this run's changes will not be saved");
-        Close();
+    if (IsDamaged(rc)) {
+        if (!MoveAside(error)) {
+            return false;
+        }
+        error.clear();
+        rc = OpenWritable(values_, error);
+        if (rc == SQLITE_OK) {
+            state_ = State::Writable;
+            return true;
+        }
+        LogError("Preference store " + path_.string() + " could not be created: " + error);
         return false;
     }
-    if (!MoveAside(error)) {
+    // Out of reach for writing only: what was saved is read, and this run's writes wait until it can be
+    // written, so that a run never saves over progress it did not see.
+    std::string readError;
+    if (LoadReadOnly(values_, readError)) {
+        state_ = State::ReadOnly;
+        LogError("Preference store " + path_.string() + " cannot be written (" + error +
+                 "); its saved data is loaded read-only and this run's changes are kept in memory until it "
+                 "can be written again");
         return false;
     }
-    error.clear();
-    rc = OpenFile(file, error);
-    if (rc == SQLITE_OK) {
-        rc = LoadAll(error);
-    }
-    if (rc == SQLITE_OK) {
-        return true;
-    }
-    Log::Error("Preference store " + file.string() + " could not be created: " + error);
-    Close();
+    values_.clear();
+    LogError("Preference store " + path_.string() + " could not be opened (" + error + "; " + readError +
+             "); it is left as it is and this run's changes will not be saved");
     return false;
 }
 
-int PreferenceStore::OpenFile(const std::filesystem::path& file, std::string& error) {
+bool PreferenceStore::OpenForReading(const fs::path& file) {
+    Close();
     path_ = file;
-    if (file.has_parent_path()) {
+    state_ = State::MemoryOnly;
+    commitFailing_ = false;
+    values_.clear();
+    pending_.clear();
+    std::string error;
+    if (LoadReadOnly(values_, error)) {
+        return true;
+    }
+    values_.clear();
+    LogError("Preference store " + path_.string() + " could not be read: " + error);
+    return false;
+}
+
+int PreferenceStore::OpenWritable(Values& values, std::string& error) {
+    if (path_.has_parent_path()) {
         std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
+        fs::create_directories(path_.parent_path(), ec);
         if (ec) {
             error = "its folder cannot be made: " + ec.message();
             return SQLITE_CANTOPEN;
         }
     }
-    const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = db_ != nullptr ? sqlite3_errmsg(db_) : "cannot open";
-        sqlite3_close(db_);
-        db_ = nullptr;
+        CloseConnection();
         return rc & 0xff;
     }
+    // SQLite opens a file it may not write read-only, without failing.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        error = "the file is read-only";
+        CloseConnection();
+        return SQLITE_READONLY;
+    }
     sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
-    // The write-ahead log keeps every committed transaction safe when the process is killed.
+    // The write-ahead log keeps every committed transaction safe when the process is killed. Setting it
+    // up on a fresh file answers busy at once while another process does the same: each step is retried.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
-        if (const int failed = Exec(db_, sql, error); failed != SQLITE_OK) {
-            return failed;
+        rc = RetryWhileBusy([&] { return Exec(db_, sql, error); });
+        if (rc != SQLITE_OK) {
+            CloseConnection();
+            return rc;
         }
     }
+    rc = RetryWhileBusy([&] { return LoadAll(db_, values, error); });
+    if (rc != SQLITE_OK) {
+        CloseConnection();
+        return rc;
+    }
+    // From here on a busy file makes a commit wait for the next frame, not for the other process.
+    sqlite3_busy_timeout(db_, 0);
     return SQLITE_OK;
 }
 
-int PreferenceStore::LoadAll(std::string& error) {
+template <typename Attempt> int PreferenceStore::RetryWhileBusy(Attempt attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + busyWait_;
+    for (;;) {
+        const int rc = attempt();
+        if (!IsBusy(rc) || std::chrono::steady_clock::now() >= deadline) {
+            return rc;
+        }
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
+int PreferenceStore::LoadAll(sqlite3* db, Values& values, std::string& error) {
+    values.clear();
     // The quick check answers "ok" in one row, or lists the damage it found.
     sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(check);
     }
@@ -119,7 +208,7 @@ int PreferenceStore::LoadAll(std::string& error) {
             rc = SQLITE_CORRUPT;
         }
     } else {
-        error = sqlite3_errmsg(db_);
+        error = sqlite3_errmsg(db);
     }
     sqlite3_finalize(check);
     if (rc != SQLITE_OK) {
@@ -127,72 +216,168 @@ int PreferenceStore::LoadAll(std::string& error) {
     }
 
     sqlite3_stmt* statement = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &statement, nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr);
     if (rc != SQLITE_OK) {
-        error = sqlite3_errmsg(db_);
+        error = sqlite3_errmsg(db);
         // A database whose prefs table has other columns is no store of ours: the same as damage.
         return (rc & 0xff) == SQLITE_ERROR ? SQLITE_NOTADB : rc & 0xff;
     }
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        values_[key != nullptr ? key : ""] = static_cast<std::int32_t>(sqlite3_column_int64(statement, 1));
+        const int length = sqlite3_column_bytes(statement, 0);
+        values[key != nullptr ? std::string(key, static_cast<std::size_t>(length)) : std::string()] =
+            static_cast<std::int32_t>(sqlite3_column_int64(statement, 1));
     }
     if (rc != SQLITE_DONE) {
-        error = sqlite3_errmsg(db_);
-        values_.clear();
+        error = sqlite3_errmsg(db);
+        values.clear();
     }
     sqlite3_finalize(statement);
     return rc == SQLITE_DONE ? SQLITE_OK : rc & 0xff;
 }
 
-bool PreferenceStore::MoveAside(const std::string& reason) {
-    if (db_ != nullptr) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
+bool PreferenceStore::LoadReadOnly(Values& values, std::string& error) {
     std::error_code ec;
-    std::filesystem::path aside;
+    if (!fs::exists(path_, ec)) {
+        if (ec) {
+            error = ec.message();
+            return false;
+        }
+        values.clear(); // nothing saved yet
+        return true;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = LoadAll(db, values, error);
+    } else {
+        error = db != nullptr ? sqlite3_errmsg(db) : "cannot open";
+    }
+    sqlite3_close(db);
+    if (rc == SQLITE_OK) {
+        return true;
+    }
+    if (IsDamaged(rc)) {
+        return false;
+    }
+    // SQLite cannot read it where it is (another process holds it exclusively, or its write-ahead log
+    // needs side files that a read-only folder cannot take): read a copy.
+    return LoadCopy(values, error);
+}
+
+bool PreferenceStore::LoadCopy(Values& values, std::string& error) {
+    static std::atomic<int> copies{0};
+    std::error_code ec;
+    const fs::path dir = fs::temp_directory_path(ec) /
+                         ("seasons-run-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++copies));
+    const fs::path copy = dir / "prefs.db";
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    if (!ec) {
+        fs::copy_file(path_, copy, ec);
+    }
+    const fs::path wal = WithSuffix(path_, "-wal");
+    if (!ec && fs::exists(wal, ec)) {
+        fs::copy_file(wal, WithSuffix(copy, "-wal"), ec);
+    }
+    bool loaded = false;
+    if (ec) {
+        error += "; it could not be copied to read it: " + ec.message();
+    } else {
+        sqlite3* db = nullptr;
+        std::string copyError;
+        int rc = sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = LoadAll(db, values, copyError);
+        } else {
+            copyError = db != nullptr ? sqlite3_errmsg(db) : "cannot open";
+        }
+        sqlite3_close(db);
+        loaded = rc == SQLITE_OK;
+        if (!loaded) {
+            error += "; its copy could not be read either: " + copyError;
+        }
+    }
+    fs::remove_all(dir, ec);
+    return loaded;
+}
+
+bool PreferenceStore::Reopen() {
+    Values onFile;
+    std::string error;
+    if (OpenWritable(onFile, error) != SQLITE_OK) {
+        return false;
+    }
+    // What the file holds now (another process may have written since it was read), with this run's
+    // writes over it, as it will read once they are committed.
+    for (const Change& c : pending_) {
+        if (c.kind == Change::Kind::DeleteAll) {
+            onFile.clear();
+        } else {
+            onFile.insert_or_assign(c.key, c.value);
+        }
+    }
+    values_ = std::move(onFile);
+    state_ = State::Writable;
+    LogInfo("Preference store " + path_.string() + " can be written again: this run's changes are saved");
+    return true;
+}
+
+bool PreferenceStore::MoveAside(const std::string& reason) {
+    CloseConnection();
+    std::error_code ec;
+    fs::path aside;
     for (int n = 1;; ++n) {
-        aside = path_;
-        aside += ".corrupt-" + std::to_string(n);
-        if (!std::filesystem::exists(aside, ec)) {
+        aside = WithSuffix(path_, (".corrupt-" + std::to_string(n)).c_str());
+        if (!fs::exists(aside, ec)) {
             break;
         }
     }
     const std::string damaged = "Preference store " + path_.string() + " could not be read (" + reason + ")";
-    std::filesystem::rename(path_, aside, ec);
+    fs::rename(path_, aside, ec);
     if (ec) {
-        Log::Error(damaged + " and could not be moved to " + aside.string() + ": " + ec.message() +
-                   "; this run's changes will not be saved");
+        LogError(damaged + " and could not be moved to " + aside.string() + ": " + ec.message() +
+                 "; this run's changes will not be saved");
         return false;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path side = path_;
-        side += suffix;
-        std::filesystem::path sideAside = aside;
-        sideAside += suffix;
-        if (std::filesystem::exists(side, ec)) {
-            std::filesystem::rename(side, sideAside, ec);
+        const fs::path side = WithSuffix(path_, suffix);
+        if (fs::exists(side, ec)) {
+            fs::rename(side, WithSuffix(aside, suffix), ec);
             if (ec) {
                 // A fresh store beside the old write-ahead log could take in its pages.
-                Log::Error(damaged + "; moved it to " + aside.string() + " but could not move " +
-                           side.string() + ": " + ec.message() + "; this run's changes will not be saved");
+                LogError(damaged + "; moved it to " + aside.string() + " but could not move " +
+                         side.string() + ": " + ec.message() + "; this run's changes will not be saved");
                 return false;
             }
         }
     }
-    Log::Error(damaged + "; moved it to " + aside.string() + " and started a fresh store");
+    LogError(damaged + "; moved it to " + aside.string() + " and started a fresh store");
     return true;
 }
 
+void PreferenceStore::CloseConnection() {
+    if (db_ != nullptr) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
 void PreferenceStore::Close() {
-    if (db_ == nullptr) {
+    if (state_ == State::MemoryOnly) {
+        pending_.clear();
         return;
     }
-    Commit();
-    sqlite3_close(db_);
-    db_ = nullptr;
+    CommitPending(true);
+    if (!pending_.empty()) {
+        LogError("Preference store " + path_.string() + ": " + std::to_string(pending_.size()) +
+                 " changes of this run could not be saved");
+    }
+    CloseConnection();
+    state_ = State::MemoryOnly;
 }
+
+// ---------------------------------------------------------------- values
 
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     auto it = values_.find(key);
@@ -201,6 +386,14 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
     values_.insert_or_assign(std::string(key), value);
+    // A key written again before it was saved takes its new value in place, so a store that stays busy for
+    // a long run keeps one pending write per key instead of one per call.
+    for (auto c = pending_.rbegin(); c != pending_.rend() && c->kind == Change::Kind::Set; ++c) {
+        if (c->key == key) {
+            c->value = value;
+            return;
+        }
+    }
     pending_.push_back({Change::Kind::Set, std::string(key), value});
 }
 
@@ -218,55 +411,106 @@ std::vector<std::pair<std::string, std::int32_t>> PreferenceStore::All() const {
     return {values_.begin(), values_.end()};
 }
 
+// ---------------------------------------------------------------- committing
+
 void PreferenceStore::Commit() {
+    CommitPending(false);
+}
+
+void PreferenceStore::CommitPending(bool wait) {
     if (pending_.empty()) {
         return;
     }
-    if (db_ == nullptr) {
+    switch (state_) {
+    case State::MemoryOnly:
         pending_.clear();
         return;
+    case State::ReadOnly:
+        // Opening costs more than a frame should pay each time: it is tried once in a while.
+        if (!wait && ++framesSinceReopen_ < kReopenFrames) {
+            return;
+        }
+        framesSinceReopen_ = 0;
+        if (!wait) {
+            const auto busyWait = busyWait_;
+            busyWait_ = std::chrono::milliseconds(0);
+            const bool reopened = Reopen();
+            busyWait_ = busyWait;
+            if (!reopened) {
+                return;
+            }
+        } else if (!Reopen()) {
+            return;
+        }
+        break;
+    case State::Writable:
+        break;
+    }
+    if (wait) {
+        sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
     }
     std::string error;
-    if (Exec(db_, "BEGIN IMMEDIATE", error) != SQLITE_OK) {
+    const int rc = wait ? RetryWhileBusy([&] { return WritePending(error); }) : WritePending(error);
+    if (wait) {
+        sqlite3_busy_timeout(db_, 0);
+    }
+    if (rc != SQLITE_OK) {
+        // Kept pending: the next frame tries again.
         LogCommitFailure(error);
-        return; // kept pending; the next frame tries again
+        return;
+    }
+    pending_.clear();
+    if (commitFailing_) {
+        commitFailing_ = false;
+        LogInfo("Preference store " + path_.string() + ": changes are saved again");
+    }
+}
+
+int PreferenceStore::WritePending(std::string& error) {
+    error.clear();
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) & 0xff;
+    if (rc != SQLITE_OK) {
+        // Another process writing fails every frame while it lasts: its message is taken only when it
+        // is going to be logged.
+        if (!commitFailing_) {
+            error = sqlite3_errmsg(db_);
+        }
+        return rc;
     }
     sqlite3_stmt* set = nullptr;
-    sqlite3_prepare_v2(
+    rc = sqlite3_prepare_v2(
         db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2", -1,
         &set, nullptr);
-    bool ok = set != nullptr;
-    for (const Change& c : pending_) {
-        if (!ok) {
-            break;
-        }
-        switch (c.kind) {
+    for (auto c = pending_.begin(); rc == SQLITE_OK && c != pending_.end(); ++c) {
+        switch (c->kind) {
         case Change::Kind::Set:
-            sqlite3_bind_text(set, 1, c.key.data(), static_cast<int>(c.key.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(set, 2, c.value);
-            ok = sqlite3_step(set) == SQLITE_DONE;
+            sqlite3_bind_text(set, 1, c->key.data(), static_cast<int>(c->key.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(set, 2, c->value);
+            rc = sqlite3_step(set);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
             sqlite3_reset(set);
             break;
         case Change::Kind::DeleteAll:
-            ok = Exec(db_, "DELETE FROM prefs", error) == SQLITE_OK;
+            rc = Exec(db_, "DELETE FROM prefs", error);
             break;
         }
     }
-    if (!ok && error.empty()) {
+    if (rc != SQLITE_OK && error.empty()) {
         error = sqlite3_errmsg(db_);
     }
     sqlite3_finalize(set);
-    if (ok && Exec(db_, "COMMIT", error) == SQLITE_OK) {
-        pending_.clear();
-        if (commitFailing_) {
-            commitFailing_ = false;
-            Log::Info("Preference store " + path_.string() + ": changes are saved again");
-        }
-        return;
+    if (rc == SQLITE_OK) {
+        rc = Exec(db_, "COMMIT", error);
     }
-    LogCommitFailure(error);
-    std::string rollbackError;
-    Exec(db_, "ROLLBACK", rollbackError);
+    if (rc != SQLITE_OK) {
+        // Undo what was written (SQLite has already done so after some failures); the changes stay
+        // pending for the next commit.
+        if (sqlite3_get_autocommit(db_) == 0) {
+            std::string rollbackError;
+            Exec(db_, "ROLLBACK", rollbackError);
+        }
+    }
+    return rc & 0xff;
 }
 
 void PreferenceStore::LogCommitFailure(const std::string& error) {
@@ -274,7 +518,8 @@ void PreferenceStore::LogCommitFailure(const std::string& error) {
         return;
     }
     commitFailing_ = true;
-    Log::Error("Preference store " + path_.string() + ": the frame's changes could not be saved: " + error);
+    LogError("Preference store " + path_.string() + ": the frame's changes could not be saved (" + error +
+             "); they are kept and saved when the store can be written");
 }
 
 } // namespace engine

@@ -2,8 +2,12 @@
 // The preference store: 32-bit integers under string keys, kept across runs in an SQLite database. An
 // absent key reads as 0. Writes apply in memory at once and are committed at the end of the frame in one
 // transaction, so a crash loses at most that frame's writes and never damages what was committed before.
-// A damaged database is moved aside (never deleted) and a fresh one is created; one that is only out of
-// reach (busy in another process, a folder that cannot be made) is left as it is.
+//
+// A frame never waits on the disk: a commit that finds the file busy (another process writing) keeps its
+// changes for the next frame. A damaged database is moved aside (never deleted) and a fresh one is
+// created. One that can be read but not written (a read-only folder or file, a file another process holds
+// for a long time) is loaded read-only: the run's writes wait in memory and are saved once the file can be
+// written again. What is saved is never replaced by what a run wrote without having read it first.
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +24,12 @@ namespace engine {
 
 class PreferenceStore {
 public:
+    enum class State {
+        MemoryOnly, // not opened, or the file could not be read: values live for this run only
+        ReadOnly,   // loaded from the file, which cannot be written yet: writes wait in memory
+        Writable,   // loaded, and committed to every frame
+    };
+
     // The process's store. Until Open it keeps values in memory only.
     static PreferenceStore& Instance();
 
@@ -28,16 +38,23 @@ public:
     PreferenceStore& operator=(const PreferenceStore&) = delete;
     ~PreferenceStore();
 
-    // Opens (or creates) the database file and loads every key. A damaged file (not a database, or one
-    // that fails its check) is renamed to "<file>.corrupt-<n>", an error line names both paths, and a fresh
-    // store is created. Any other failure leaves the file untouched: an error line names the file and the
-    // problem, Open returns false and values stay in memory for this run. `busyWait` is how long to wait
-    // for another process that holds the file, here and at every commit.
+    // Opens (or creates) the database file and loads every key; true when it can be written. A damaged
+    // file (not a database, or one that fails its check) is renamed to "<file>.corrupt-<n>", an error line
+    // names both paths, and a fresh store is created. A file that can be read but not written is loaded
+    // read-only (one error line says so). Anything else leaves the file untouched: an error line names the
+    // file and the problem and values stay in memory for this run. `busyWait` bounds how long opening, and
+    // the last commit in Close, wait for another process that holds the file; frames never wait.
     bool Open(const std::filesystem::path& file,
               std::chrono::milliseconds busyWait = std::chrono::milliseconds(2000));
-    // Commits what is pending and closes the file.
+    // Loads every key of `file` without creating or writing anything: an absent file reads as an empty
+    // store. False, with an error line, when the file is there but cannot be read. Writes made afterwards
+    // stay in memory.
+    bool OpenForReading(const std::filesystem::path& file);
+    // Commits what is pending, waiting up to the busy wait, and closes the file. Changes that could not be
+    // saved stay pending (an error line says so).
     void Close();
     const std::filesystem::path& path() const { return path_; }
+    State state() const { return state_; }
 
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
     void SetInt(std::string_view key, std::int32_t value);
@@ -53,28 +70,47 @@ public:
         std::int32_t value;
     };
 
-    // Writes the changes made since the last commit in one transaction. Called at the end of every frame.
-    // When it fails the changes stay pending for the next commit; an error line is written when commits
-    // start failing and an information line when they succeed again.
+    // Writes the changes made since the last commit in one transaction, without waiting for a busy file.
+    // Called at the end of every frame. When it fails the changes stay pending for the next commit; an
+    // error line is written when commits start failing and an information line when they succeed again.
+    // A read-only store tries to open its file for writing again every kReopenFrames commits.
     void Commit();
+    static constexpr int kReopenFrames = 60;
     bool hasPendingChanges() const { return !pending_.empty(); }
-    // The writes since the last commit, oldest first; a DeleteAll drops the writes before it. Lets tests
+    // The writes since the last commit, oldest first, one per key (a key written again keeps its place and
+    // takes the new value); a DeleteAll drops the writes before it. Lets tests
     // see exactly what a piece of code wrote, and in which order.
     const std::vector<Change>& pendingChanges() const { return pending_; }
 
 private:
+    using Values = std::map<std::string, std::int32_t, std::less<>>;
+
     // These return an SQLite result code (SQLITE_OK when all went well) and set `error`.
-    int OpenFile(const std::filesystem::path& file, std::string& error);
-    int LoadAll(std::string& error);
+    int OpenWritable(Values& values, std::string& error);
+    int LoadAll(sqlite3* db, Values& values, std::string& error);
+    // What the file holds, read without writing it: straight from the file where SQLite can read it, else
+    // from a copy of the file and its write-ahead log. False when neither could be read.
+    bool LoadReadOnly(Values& values, std::string& error);
+    bool LoadCopy(Values& values, std::string& error);
+    // Runs `attempt` again while it answers busy, until the busy wait has passed.
+    template <typename Attempt> int RetryWhileBusy(Attempt attempt);
+    // A read-only store: opens the file for writing and takes what it holds now, with the pending writes
+    // applied over it.
+    bool Reopen();
+    void CommitPending(bool wait);
+    int WritePending(std::string& error);
     // Renames the damaged file and its side files; false (with an error line) when it could not.
     bool MoveAside(const std::string& reason);
+    void CloseConnection();
     void LogCommitFailure(const std::string& error);
 
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
     std::chrono::milliseconds busyWait_{2000};
+    State state_ = State::MemoryOnly;
+    int framesSinceReopen_ = 0;
     bool commitFailing_ = false; // so that a store that stays unwritable logs once, not every frame
-    std::map<std::string, std::int32_t, std::less<>> values_;
+    Values values_;
     std::vector<Change> pending_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/image_store.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/render/png_header.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -66,6 +67,11 @@ SDL_Surface* ImageStore::Pixels(ImageId id) {
     }
     Entry& e = s.entries[id];
     if (e.pixels == nullptr && !e.failed) {
+        // The header first: a huge picture would cost gigabytes before decoding it fails.
+        if (!PngHeader::MayDecode(e.path)) {
+            e.failed = true;
+            return nullptr;
+        }
         SDL_Surface* loaded = IMG_Load(e.path.c_str());
         if (loaded == nullptr) {
             e.failed = true;

@@ -4,12 +4,11 @@
 #include "engine/core/log.hpp"
 #include "engine/core/parse_number.hpp"
 #include "engine/core/text_position.hpp"
+#include "engine/render/png_header.hpp"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <mutex>
 
 namespace engine {
@@ -41,22 +40,12 @@ bool ReadNumber(const pugi::xml_node& node, const char* name, float& out, bool r
 } // namespace
 
 bool ReadPngSize(const std::filesystem::path& path, int& width, int& height) {
-    std::ifstream in(path, std::ios::binary);
-    std::array<unsigned char, 24> head{};
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
-        return false;
+    const std::optional<PngHeader> header = PngHeader::Read(path);
+    if (header) {
+        width = header->width;
+        height = header->height;
     }
-    static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin())) {
-        return false;
-    }
-    // The first chunk is IHDR: width and height as big-endian 32-bit numbers.
-    auto be32 = [&](std::size_t at) {
-        return static_cast<int>((head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]);
-    };
-    width = be32(16);
-    height = be32(20);
-    return width > 0 && height > 0;
+    return header.has_value();
 }
 
 std::optional<SpriteSheet> SpriteSheet::Parse(std::string_view text, const std::filesystem::path& folder,
@@ -82,6 +71,11 @@ std::optional<SpriteSheet> SpriteSheet::Parse(std::string_view text, const std::
     if (!ReadNumber(atlas, "pixelsPerUnit", pixelsPerUnit, false) || pixelsPerUnit <= 0.0f) {
         return fail(atlas.offset_debug(), "pixelsPerUnit must be a positive number");
     }
+    // A picture over the size limit is refused here, where the sheet that names it is known; one that is
+    // missing or unreadable is said when it is first drawn.
+    if (const auto header = PngHeader::Read(folder / image); header && !header->FitsTheLimit()) {
+        return fail(atlas.offset_debug(), "the picture " + image + " is " + header->SizeProblem());
+    }
     SpriteSheet sheet;
     sheet.image_ = ImageStore::Intern(folder / image);
     for (const pugi::xml_node node : atlas.children("sprite")) {
@@ -90,11 +84,15 @@ std::optional<SpriteSheet> SpriteSheet::Parse(std::string_view text, const std::
             return fail(node.offset_debug(), "<sprite> needs a name");
         }
         float x = 0, y = 0, w = 0, h = 0, px = 0.5f, py = 0.5f;
+        // The rectangle lies within the largest picture there may be, so its numbers fit an int.
+        constexpr float kMax = static_cast<float>(PngHeader::kMaxSide);
         if (!ReadNumber(node, "x", x, true) || !ReadNumber(node, "y", y, true) ||
             !ReadNumber(node, "w", w, true) || !ReadNumber(node, "h", h, true) || w <= 0 || h <= 0 || x < 0 ||
-            y < 0) {
-            return fail(node.offset_debug(),
-                        "sprite '" + name + "' needs x, y, w and h in pixels (w, h above 0)");
+            y < 0 || x + w > kMax || y + h > kMax) {
+            return fail(node.offset_debug(), "sprite '" + name +
+                                                 "' needs x, y, w and h in pixels (w, h above 0) within " +
+                                                 std::to_string(PngHeader::kMaxSide) + " x " +
+                                                 std::to_string(PngHeader::kMaxSide));
         }
         if (!ReadNumber(node, "pivotX", px, false) || !ReadNumber(node, "pivotY", py, false)) {
             return fail(node.offset_debug(), "sprite '" + name + "' has a pivot that is not a number");
@@ -169,6 +167,8 @@ Sprite Sprite::Picture(std::string_view name, float pixelsPerUnit) {
         Log::Error("Picture " + relative + " not found in the content folders");
     } else if (!ReadPngSize(*path, w, h)) {
         Log::Error(path->string() + ": not a PNG picture");
+    } else if (!PngHeader{w, h}.FitsTheLimit()) {
+        Log::Error(path->string() + ": " + PngHeader{w, h}.SizeProblem());
     } else {
         s.image = ImageStore::Intern(*path);
         s.rect = {0, 0, w, h};

@@ -7,6 +7,14 @@
 
 namespace engine {
 
+std::string MissingLevelMessage(const std::string& levelPath) {
+    std::string folders;
+    for (const std::filesystem::path& root : Content::Roots()) {
+        folders += (folders.empty() ? "" : ", ") + root.string();
+    }
+    return levelPath + ": the level file is missing from the content folders (" + folders + ")";
+}
+
 SceneDefinition LevelSceneDefinition(std::string sceneName, std::string levelPath,
                                      std::shared_ptr<const ObjectKindRegistry> kinds,
                                      LevelExtraBuild extraBuild) {
@@ -16,7 +24,7 @@ SceneDefinition LevelSceneDefinition(std::string sceneName, std::string levelPat
     def.prepare = [levelPath, kinds]() -> ScenePreparation {
         const std::optional<std::filesystem::path> path = Content::Find(levelPath);
         if (!path) {
-            return {nullptr, levelPath + ": the level file is missing from the content folders"};
+            return {nullptr, MissingLevelMessage(levelPath)};
         }
         TiledParseResult result = TiledLoader::Parse(*path, *kinds);
         return {std::move(result.map), std::move(result.error)};

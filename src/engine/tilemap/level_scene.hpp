@@ -25,4 +25,7 @@ SceneDefinition LevelSceneDefinition(std::string sceneName, std::string levelPat
                                      std::shared_ptr<const ObjectKindRegistry> kinds,
                                      LevelExtraBuild extraBuild = {});
 
+// The error line for a level file that none of the content folders holds: the file and the folders.
+std::string MissingLevelMessage(const std::string& levelPath);
+
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/text_position.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/tile_map_collider.hpp"
+#include "engine/render/png_header.hpp"
 #include "engine/tilemap/tile_map.hpp"
 
 #include <pugixml.hpp>
@@ -405,6 +406,11 @@ private:
             return Fail(file, node, "tileset " + Quote(tileset.name) + " has no image");
         }
         tileset.imagePath = (folder / image.attribute("source").value()).lexically_normal().string();
+        if (const auto header = PngHeader::Read(tileset.imagePath); header && !header->FitsTheLimit()) {
+            return Fail(file, image,
+                        "tileset " + Quote(tileset.name) + ": the picture " +
+                            image.attribute("source").value() + " is " + header->SizeProblem());
+        }
 
         tileset.tiles.assign(static_cast<std::size_t>(tileset.tileCount), TileInfo{TileShape::Full, {}});
         for (pugi::xml_node tile : node.children("tile")) {

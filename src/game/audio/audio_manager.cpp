@@ -136,8 +136,10 @@ engine::Routine AudioManager::VolumeZero(engine::AudioSource* targetSource, floa
 
 // ---------------------------------------------------------------- sound cues
 
+// The rings ask whether a source's own clip plays: a star or level-end one-shot mixed over a source does
+// not make it busy, since playing a clip there never cuts the one-shot off.
 engine::AudioSource* AudioManager::GetFreeEffectAudioSource() {
-    if (!effectSources[static_cast<std::size_t>(effectSourceIndex)]->isPlaying()) {
+    if (!effectSources[static_cast<std::size_t>(effectSourceIndex)]->isClipPlaying()) {
         return effectSources[static_cast<std::size_t>(effectSourceIndex)];
     }
     ++effectSourceIndex;
@@ -194,7 +196,7 @@ void AudioManager::PlayStarEffect() {
 
 void AudioManager::PlayCoinEffect() {
     engine::AudioSource* source = coinSources[static_cast<std::size_t>(coinSourceIndex)];
-    if (source->isPlaying()) {
+    if (source->isClipPlaying()) {
         return; // at most coinSourceCount coin sounds at once: this cue is dropped
     }
     source->Play();

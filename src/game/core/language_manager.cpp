@@ -63,7 +63,12 @@ void LanguageManager::SetLanguage(const std::string& language) {
         return;
     }
 
-    const engine::XmlElement languageElement = resource.document.root().child(language.c_str());
+    const engine::XmlElement root = resource.document.root();
+    if (root.children().empty()) {
+        engine::Log::Error(engine::ErrorAt(resource.file, resource.document.text(), root.offset(),
+                                           "the language table holds no language"));
+    }
+    const engine::XmlElement languageElement = root.child(language.c_str());
     if (!languageElement) {
         engine::Log::Info("The specified language does not exist: " + language);
         return;
@@ -78,6 +83,8 @@ void LanguageManager::SetLanguage(const std::string& language) {
                 "the string \"" + key + "\" occurs again in " + language + "; the first one is kept"));
         }
     }
+    // The run report shows which table the run had.
+    engine::Log::Info("Language: " + language);
 }
 
 std::string LanguageManager::GetString(std::string_view name) const {

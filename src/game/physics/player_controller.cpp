@@ -14,6 +14,7 @@ using engine::Vector2;
 void PlayerController::InitializeController() {
     horizontalMask |= platformMask;
     platformMask |= oneWayPlatformMask;
+    solidGroundMask = platformMask & ~oneWayPlatformMask;
     boxCollider = sceneObject().GetBehaviour<engine::BoxCollider>();
     recalculateDistanceBetweenRays();
 
@@ -65,15 +66,18 @@ void PlayerController::Move(Vector2 deltaMovement) {
     HorizontalMovement(d);
     VerticalMovement(d);
 
-    if (collisionState.movingUpSlope) {
-        HandleSlope(d);
-    }
+    // Whether or not a sideways ray saw a slope: after falling onto one, or running down into one, the
+    // rays may have started inside it and missed it.
+    HandleSlope(d);
 
     sceneObject().Translate({d.x, d.y, 0.0f});
 
-    // A stopped clock moves nothing; the speed then reads 0 rather than 0 / 0.
+    // A move in a frame of no time (a stopped clock) tells nothing of the speed: it keeps its last value,
+    // as it does while nothing moves the runner.
     const float dt = time().deltaTime;
-    speed = dt > 0.0f ? d.x / dt : 0.0f;
+    if (dt > 0.0f) {
+        speed = d.x / dt;
+    }
 }
 
 engine::RaycastHit PlayerController::Cast(Vector2 origin, float distance, LayerMask mask) const {
@@ -106,29 +110,18 @@ void PlayerController::HorizontalMovement(Vector2& d) {
             return;
         }
 
-        const float wantedX = d.x;
+        // A slope the runner stands on or climbs does not stop it: it keeps the whole stride and is put on
+        // the slope afterwards (HandleSlope). Any ray may meet it: while falling the lower rays can start
+        // inside the slope and miss it.
+        hitAngle = Vector2::Angle(_raycastHit.normal, rayDirection);
+        if (hitAngle < 180.0f && IsGroundAhead(d)) {
+            collisionState.movingUpSlope = true;
+            continue;
+        }
+
         d.x = _raycastHit.point.x - rayCastPoint.x;
         rayCastDistance = std::abs(d.x);
         d.x -= _skinWidth * engine::math::Sign(d.x);
-
-        // Wall or slope: going right only the bottom ray tests, going left every ray that hits.
-        if (isGoingRight ? i == 0 : true) {
-            hitAngle = Vector2::Angle(_raycastHit.normal, rayDirection);
-            if (hitAngle < 180.0f) {
-                // A climbable surface does not shorten the step: the runner climbs the whole stride and
-                // stands on the slope. (Stopping at the contact point would leave the same small gap every
-                // frame, and the runner would crawl up the slope at a speed set by where it first met it.)
-                slopeGap = rayCastDistance;
-                d.x = wantedX;
-                collisionState.movingUpSlope = true;
-                const int layer = _raycastHit.sceneObject().layer();
-                if (layer == layers::kGround || layer == layers::kOneWay) {
-                    collisionState.below = true;
-                }
-                return;
-            }
-            collisionState.movingUpSlope = false;
-        }
 
         if (isGoingRight) {
             collisionState.right = true;
@@ -136,6 +129,24 @@ void PlayerController::HorizontalMovement(Vector2& d) {
             collisionState.left = true;
         }
     }
+}
+
+bool PlayerController::IsGroundAhead(Vector2 d) const {
+    const Vector2 n = _raycastHit.normal;
+    if (!(n.y > kFacesUp)) {
+        return false;
+    }
+    // Where the surface met is under the box's front edge after the whole stride, were it to go on
+    // straight: a slope under the box is no higher there than the stride can climb; one that starts
+    // higher up (a slope at head height, over a wall) stops the runner like a wall.
+    const float front = rayCastPoint.x + _skinWidth * rayDirection.x + d.x;
+    const float surface = _raycastHit.point.y - n.x / n.y * (front - _raycastHit.point.x);
+    return surface <= ClimbLimit(d);
+}
+
+float PlayerController::ClimbLimit(Vector2 d) const {
+    // A box clear of 45-degree ground can meet no ground higher than this under its new position.
+    return modifiedBounds.min().y - _skinWidth + std::abs(d.x) + 2.0f * _skinWidth;
 }
 
 void PlayerController::VerticalMovement(Vector2& d) {
@@ -188,9 +199,43 @@ void PlayerController::VerticalMovement(Vector2& d) {
 }
 
 void PlayerController::HandleSlope(Vector2& d) {
-    // 45-degree slopes: the character rises by as much as it advances, whichever way it goes, less the gap
-    // it had to the slope, so that the box ends resting on it.
-    d.y = std::abs(d.x) - (slopeGap - 2.0f * _skinWidth);
+    // The highest solid ground under the box's bottom edge once moved, column by column of tiles. Each
+    // column's top is one flat or 45-degree face, so a ray down its middle and the face's normal give its
+    // highest point over the part of the column under the box. The rays start as high as the box can
+    // climb this move and no higher, so they start clear of the ground; walls are the sweeps' work.
+    const float bottom = modifiedBounds.min().y - _skinWidth;
+    const float left = modifiedBounds.min().x - _skinWidth + d.x;
+    const float right = modifiedBounds.max().x + _skinWidth + d.x;
+    const float planned = bottom + d.y;
+    const float fromY = std::max(ClimbLimit(d), planned + _skinWidth);
+    rayDirection = {0.0f, -1.0f};
+
+    float highest = planned;
+    for (float column = std::floor(left); column < right; column += 1.0f) {
+        const float a = std::max(left, column);
+        const float b = std::min(right, column + 1.0f);
+        if (b - a < kNarrowestColumn) {
+            continue;
+        }
+        rayCastPoint = {0.5f * (a + b), fromY};
+        _raycastHit = Cast(rayCastPoint, fromY - planned + 1.0f, solidGroundMask);
+        const Vector2 n = _raycastHit.normal;
+        if (!_raycastHit || !(n.y > kFacesUp)) {
+            continue;
+        }
+        const float rise = -n.x / n.y;
+        const Vector2 p = _raycastHit.point;
+        const float top = p.y + std::max(rise * (a - p.x), rise * (b - p.x));
+        if (top > highest) {
+            highest = top;
+            const int layer = _raycastHit.sceneObject().layer();
+            collisionState.below =
+                collisionState.below || layer == layers::kGround || layer == layers::kOneWay;
+        }
+    }
+    if (highest > planned) {
+        d.y = highest - bottom;
+    }
 }
 
 void PlayerController::OnTriggerEnter(engine::Collider& other) {

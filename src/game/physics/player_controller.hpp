@@ -1,7 +1,8 @@
 #pragma once
 // Moves the player character through the level without rigid-body dynamics: each move sweeps rays out of
 // an inset copy of the character's box in the direction of motion, shortens the displacement at the first
-// surface met, records what the character touches and raises hit events for what it ran into.
+// surface met, puts the box on the ground under its new position (slopes are climbed, never sunk into),
+// records what the character touches and raises hit events for what it ran into.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/event.hpp"
@@ -17,6 +18,11 @@ class Physics;
 namespace game {
 
 class PlayerController : public engine::BehaviourOf<PlayerController> {
+    // A hit normal with more upward part than this belongs to a floor or slope, not a wall.
+    static constexpr float kFacesUp = 0.01f;
+    // Columns of tiles narrower than this under the box edge are its face touching a wall.
+    static constexpr float kNarrowestColumn = 1e-4f;
+
 public:
     engine::Event<engine::RaycastHit> onTopHit;           // the second upward ray hit something
     engine::Event<engine::RaycastHit> onBottomHit;        // a downward ray hit layer 10 or 15
@@ -45,7 +51,9 @@ private:
     CharacterRaycastOrigins _raycastOrigins;
     engine::Bounds modifiedBounds;
     engine::LayerMask currentMask;
-    float slopeGap = 0.0f; // from the ray's origin to the slope met by the last horizontal sweep
+    // The ground the box must never end inside: the scene's platforms without the one-way ones, which
+    // the runner passes up through.
+    engine::LayerMask solidGroundMask;
     // The world's physics, kept at set-up rather than looked up for each of a move's rays.
     engine::Physics* physics = nullptr;
 
@@ -80,7 +88,12 @@ public:
 
 private:
     void recalculateBounds();
+    // Puts the box on the ground under its new position when the move would leave it inside.
     void HandleSlope(engine::Vector2& deltaMovement);
+    // The surface the last sideways ray met is ground the runner can climb onto this move.
+    bool IsGroundAhead(engine::Vector2 deltaMovement) const;
+    // The highest ground the box can climb onto this move.
+    float ClimbLimit(engine::Vector2 deltaMovement) const;
     engine::RaycastHit Cast(engine::Vector2 origin, float distance, engine::LayerMask mask) const;
 };
 

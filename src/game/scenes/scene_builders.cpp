@@ -1,20 +1,27 @@
 #include "game/scenes/scene_builders.hpp"
 
 #include "engine/core/content.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/tilemap/level_scene.hpp"
 #include "game/scenes/level_scenes.hpp"
 #include "game/scenes/splash_scene.hpp"
 
 namespace game {
 
 engine::SceneDefinition SceneDefinitionFor(const std::string& name) {
-    // Levels whose file is not made yet stay empty placeholders.
-    if (name.rfind("Level", 0) == 0 && engine::Content::Find("levels/" + name + ".tmx")) {
+    const std::string levelPath = "levels/" + name + ".tmx";
+    if (name.rfind("Level", 0) == 0 && engine::Content::Find(levelPath)) {
         return LevelSceneDefinition(name);
     }
     engine::SceneDefinition def;
     def.name = name;
-    if (name == "SplashScene") {
+    if (name.rfind("Level", 0) == 0) {
+        // A level whose file is not made yet loads as an empty scene, and says so each time.
+        def.build = [levelPath, name](engine::World&, const void*) {
+            engine::Log::Error(engine::MissingLevelMessage(levelPath) + "; the scene " + name + " is empty");
+        };
+    } else if (name == "SplashScene") {
         def.build = [](engine::World& world, const void*) { BuildSplashScene(world); };
     }
     return def;

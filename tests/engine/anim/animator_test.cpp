@@ -212,12 +212,73 @@ TEST(AnimatorControllerTest, MalformedFilesNameTheLineAndTheProblem) {
          "test.anim.xml:2: a transition needs a trigger or an exitTime"},
         {"<controller>\n<state name=\"A\"></controller>", "test.anim.xml:2: malformed XML"},
         {"<controller/>", "test.anim.xml:1: the controller has no state"},
+        // Values that would stall the lap loop, or overflow a frame number.
+        {"<controller>\n<state name=\"A\" length=\"1e-10\"/></controller>",
+         "test.anim.xml:2: state 'A': a looping clip must last 0 (a pose) or at least 0.001 s"},
+        {"<controller>\n<state name=\"A\"><event time=\"1e-10\" function=\"F\"/></state></controller>",
+         "test.anim.xml:2: state 'A': a looping clip must last 0 (a pose) or at least 0.001 s"},
+        {"<controller>\n<state name=\"A\" length=\"1\" speed=\"1e38\"/></controller>",
+         "test.anim.xml:2: state 'A': speed must be a number from 0 to 100"},
+        {"<controller>\n<state name=\"A\" length=\"1\" speed=\"-1\"/></controller>",
+         "test.anim.xml:2: state 'A': speed must be a number from 0 to 100"},
+        {"<controller>\n<state name=\"A\" length=\"1e30\"/></controller>",
+         "test.anim.xml:2: state 'A': a clip may last at most 3600 s"},
+        {"<controller>\n<state name=\"A\">\n<curve property=\"alpha\">0:0 1e9:1</curve></state></controller>",
+         "test.anim.xml:2: state 'A': a clip may last at most 3600 s"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(engine::AnimatorController::Parse(c.text, "test.anim.xml", error));
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
     }
+    // The edges are allowed: a millisecond's loop, a hundredfold speed, a pose of length 0 that loops.
+    for (const char* text : {"<controller><state name=\"A\" length=\"0.001\"/></controller>",
+                             "<controller><state name=\"A\" length=\"1\" speed=\"100\"/></controller>",
+                             "<controller><state name=\"A\" length=\"0\"/></controller>"}) {
+        std::string error;
+        EXPECT_TRUE(engine::AnimatorController::Parse(text, "test.anim.xml", error)) << text << ": " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(engine::AnimatorController::Parse("<controller><state name=\"A\"><frames sheet=\"blocks\" "
+                                                   "fps=\"1e38\">red</frames></state></controller>",
+                                                   "test.anim.xml", error));
+    EXPECT_NE(error.find("fps must be a number above 0 and at most 1000"), std::string::npos) << error;
+}
+
+// However fast the clip runs (a tiny loop at full speed, an animator speed of 1e38), a frame ends: each
+// lap the frame covers plays its events up to a bound, and the clip lands where its time would be.
+TEST(AnimatorLapTest, AFrameCoveringManyLapsEndsAndLandsInTheRightPlace) {
+    auto controller = Controller(R"(<controller>
+      <state name="Spin" length="0.5">
+        <curve property="position.x">0:0 0.5:1</curve>
+        <event time="0.25" function="Tick"/>
+      </state>
+    </controller>)");
+    engine::World world;
+    auto& animator = world.CreateObject("spinner").AddBehaviour<engine::Animator>(controller);
+    int ticks = 0;
+    animator.AddEventHandler("Tick", [&] { ++ticks; });
+
+    // Three laps in one frame: each plays its event.
+    animator.Advance(1.5f);
+    EXPECT_EQ(ticks, 3);
+    // 20.4 laps: the events of a bounded number of laps, and the clip 0.4 of the way into its lap.
+    ticks = 0;
+    animator.Advance(10.2f);
+    EXPECT_GE(ticks, 3);
+    // Stops here, rather than hang below, when the laps are not bounded.
+    ASSERT_LE(ticks, 17);
+    EXPECT_NEAR(animator.sceneObject().localPosition().x, 0.4f, 1e-3f);
+
+    // A speed no float lap loop could count down.
+    ticks = 0;
+    animator.speed = 1e38f;
+    animator.Advance(1.0f / 60.0f);
+    EXPECT_LE(ticks, 17);
+    animator.speed = 1.0f;
+    animator.Advance(0.1f);
+    const float x = animator.sceneObject().localPosition().x;
+    EXPECT_TRUE(x >= 0.0f && x <= 1.0f) << x;
 }
 
 } // namespace

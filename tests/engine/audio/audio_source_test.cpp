@@ -178,12 +178,19 @@ TEST_F(LoopbackTest, AOneShotMixesOverTheClipWithoutChangingOrCuttingIt) {
     EXPECT_LT(AmplitudeAt(Heard(0.85, 1.45), 1000.0), 0.002);
 }
 
-TEST_F(LoopbackTest, OneShotsCountAsPlayingAndStopWithTheSource) {
+TEST_F(LoopbackTest, OneShotsCountAsPlayingButNotAsTheClipAndStopWithTheSource) {
     AudioSource& source = NewSource();
     source.PlayOneShot(Tone(1000.0, 0.3), 1.0f);
     EXPECT_EQ(source.clip(), nullptr);
     RunUntil(0.25);
     EXPECT_TRUE(source.isPlaying());
+    EXPECT_FALSE(source.isClipPlaying());
+    source.SetClip(Tone(500.0, 1.0));
+    source.Play();
+    EXPECT_TRUE(source.isClipPlaying());
+    source.SetClip(nullptr);
+    EXPECT_FALSE(source.isClipPlaying());
+    EXPECT_TRUE(source.isPlaying()); // the one-shot was not cut off
     RunUntil(0.4);
     EXPECT_FALSE(source.isPlaying());
 

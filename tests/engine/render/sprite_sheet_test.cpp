@@ -49,6 +49,13 @@ TEST(SpriteSheetTest, MalformedAtlasNamesTheLineAndTheProblem) {
         // Not a number is no size either, though no comparison with 0 fails for it.
         {"<atlas image=\"a.png\">\n<sprite name=\"x\" x=\"0\" y=\"0\" w=\"nan\" h=\"4\"/></atlas>",
          "a.xml:2: sprite 'x' needs x, y, w and h in pixels (w, h above 0)"},
+        // Numbers past any picture there may be would not fit the rectangle's integers.
+        {"<atlas image=\"a.png\">\n<sprite name=\"x\" x=\"1e30\" y=\"0\" w=\"4\" h=\"4\"/></atlas>",
+         "a.xml:2: sprite 'x' needs x, y, w and h in pixels (w, h above 0) within 8192 x 8192"},
+        {"<atlas image=\"a.png\">\n<sprite name=\"x\" x=\"0\" y=\"0\" w=\"4\" h=\"1e30\"/></atlas>",
+         "a.xml:2: sprite 'x' needs x, y, w and h in pixels (w, h above 0) within 8192 x 8192"},
+        {"<atlas image=\"a.png\">\n<sprite name=\"x\" x=\"8000\" y=\"0\" w=\"193\" h=\"4\"/></atlas>",
+         "a.xml:2: sprite 'x' needs x, y, w and h in pixels (w, h above 0) within 8192 x 8192"},
         {"<atlas image=\"a.png\">\n<sprite name=\"x\" x=\"0\" y=\"0\" w=\"4\" h=\"4\" "
          "pivotX=\"left\"/></atlas>",
          "a.xml:2: sprite 'x' has a pivot that is not a number"},
@@ -63,6 +70,13 @@ TEST(SpriteSheetTest, MalformedAtlasNamesTheLineAndTheProblem) {
         EXPECT_FALSE(engine::SpriteSheet::Parse(c.text, ".", "a.xml", error));
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
     }
+    // Up to the edge of the largest picture is a rectangle.
+    std::string error;
+    const auto edge = engine::SpriteSheet::Parse(
+        "<atlas image=\"a.png\"><sprite name=\"x\" x=\"8000\" y=\"8191\" w=\"192\" h=\"1\"/></atlas>", ".",
+        "a.xml", error);
+    ASSERT_TRUE(edge) << error;
+    EXPECT_EQ(edge->Find("x")->rect, (engine::PixelRect{8000, 8191, 192, 1}));
 }
 
 } // namespace

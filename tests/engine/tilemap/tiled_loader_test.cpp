@@ -180,6 +180,9 @@ TEST_F(TiledLoaderTest, BrokenFilesNameFileLineAndProblem) {
         {"malformed_xml.tmx", ":19: malformed XML: "},
         {"unknown_kind.tmx", ":87: object 6 (SurpriseBox): unknown object kind 'SurpriseBox'"},
         {"missing_tileset.tmx", ":3: tileset file '../tilesets/summer_missing.tsx' is missing"},
+        // Refused from its header, before anything would decode its 16 GB of pixels.
+        {"giant_picture.tmx", ":5: tileset 'giant': the picture ../../art/giant.png is 65535 x 65535 pixels, "
+                              "more than the 8192 x 8192 a picture may have"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

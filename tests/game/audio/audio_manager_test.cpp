@@ -346,6 +346,61 @@ TEST_F(AudioManagerTest, TheLevelEndSoundsAtAFifthOnTheFirstCoinSourceOverItsCoi
     Steps(1);
 }
 
+// The level-end sound (1.9 s, as shipped) is a one-shot on the first coin source; the five coins taken
+// while it plays, one every 0.4 s, are all heard over it on the coin sources in turn.
+TEST_F(AudioManagerTest, CoinsCollectedWhileTheLevelEndSoundPlaysAreHeard) {
+    manager->SoundOnOff(1);
+    manager->levelEndSfx = Tone(1350.0, 1.9);
+    manager->PlayLevelEndEffect();
+    constexpr int kFirstCue = 6; // frames
+    constexpr int kGap = 24;     // 0.4 s; each coin lasts 1 s
+    constexpr int kCues = 5;
+    Steps(kFirstCue);
+    for (int cue = 0; cue < kCues; ++cue) {
+        manager->PlayCoinEffect();
+        Steps(kGap);
+    }
+    Steps(60);
+    const auto heard = [&](double from, double to, double frequency) {
+        return AmplitudeAt(sound_test::Window(audio.captured(), from, to), frequency);
+    };
+    for (int cue = 0; cue < kCues; ++cue) {
+        SCOPED_TRACE(cue);
+        const double at = (kFirstCue + kGap * cue) * static_cast<double>(kDt);
+        // This cue's coin is heard (with the one before it where that still sounds) ...
+        EXPECT_GT(heard(at + 0.22, at + 0.38, 600.0), 0.9 * kAmplitude);
+        // ... and where the earlier ones have ended, it sounds on its own at full level.
+        if (cue == kCues - 1) {
+            EXPECT_NEAR(heard(at + 0.62, at + 0.98, 600.0), kAmplitude, 0.003);
+        }
+    }
+    // The level-end sound is not cut off by the coins.
+    EXPECT_NEAR(heard(0.02, 0.1, 1350.0), 0.2 * kAmplitude, 0.01);
+    EXPECT_NEAR(heard(1.2, 1.8, 1350.0), 0.2 * kAmplitude, 0.01);
+}
+
+// A one-shot mixed over an effect source does not make it busy: the next effect cue plays its clip
+// there, over the one-shot, instead of moving on to the next source.
+TEST_F(AudioManagerTest, AnEffectCueTakesAnIdleSourceThatOnlyCarriesAOneShot) {
+    manager->SoundOnOff(1);
+    manager->ButtonClick();
+    Steps(90); // the click has ended
+    manager->PlayStarEffect();
+    Steps(15);
+    manager->PlayJumpEffect();
+    Steps(15);
+    EXPECT_EQ(Source(kEffect0).clip(), manager->jumpSfx);
+    EXPECT_EQ(Source(kEffect1).clip(), nullptr);
+    EXPECT_NEAR(HeardLast(800.0, 0.2), 0.5 * kAmplitude, 0.002);
+    EXPECT_NEAR(HeardLast(1250.0, 0.2), 0.5 * kAmplitude, 0.002); // the star goes on under the jump
+
+    // Once the star has ended the source is as idle as before it: the next cue stays there too.
+    Steps(60);
+    manager->PlayEnemyHit();
+    EXPECT_EQ(Source(kEffect0).clip(), manager->enemyHitSfx);
+    EXPECT_EQ(Source(kEffect1).clip(), nullptr);
+}
+
 TEST_F(AudioManagerTest, TheRightFootStepSoundsPitchedAt095AndBothStepsAtAVolumeOf005) {
     manager->SoundOnOff(1);
     manager->PlayerFootStepRightEffect();

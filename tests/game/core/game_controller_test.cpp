@@ -154,12 +154,15 @@ TEST_F(GameControllerTest, TwoTogglesFromSoundOnSaveTheThreeSettingsTwice) {
     Seed(FirstRunData());
     CreateGameController();
 
+    // A frame a toggle, so that each one's writes are seen before they are committed.
     GameController::SoundOnOff();
     EXPECT_EQ(GameController::sound, 0);
+    EXPECT_EQ(PendingWrites(), (Writes{"ads=1", "sound=0", "version=2"}));
+    store().Commit();
     GameController::SoundOnOff();
 
     EXPECT_EQ(GameController::sound, 1);
-    EXPECT_EQ(PendingWrites(), (Writes{"ads=1", "sound=0", "version=2", "ads=1", "sound=1", "version=2"}));
+    EXPECT_EQ(PendingWrites(), (Writes{"ads=1", "sound=1", "version=2"}));
     EXPECT_EQ(store().GetInt("sound"), 1);
 }
 

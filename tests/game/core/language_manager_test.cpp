@@ -17,8 +17,8 @@ class LanguageManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
-        engine::Log::ClearRecent();
         engine::Device::SetLanguageOverride("English");
+        engine::Log::ClearRecent();
         UseTable("two_languages");
     }
     void TearDown() override {
@@ -47,19 +47,54 @@ protected:
     using Lines = std::vector<std::string>;
 };
 
-TEST_F(LanguageManagerTest, OnlyATurkishDeviceGetsTheTurkishTexts) {
+TEST_F(LanguageManagerTest, OnlyATurkishDeviceGetsTheTurkishTextsAndTheLogSaysWhichTable) {
     struct Case {
-        const char* systemLanguage;
+        const char* language; // as --language gives it
         const char* back;
+        Lines log;
     };
-    // "Unknown" is what the device reports for a language it cannot name.
-    for (const Case& c : {Case{"Turkish", "Geri"}, Case{"English", "Back"}, Case{"German", "Back"},
-                          Case{"Unknown", "Back"}}) {
-        SCOPED_TRACE(c.systemLanguage);
-        engine::Device::SetLanguageOverride(c.systemLanguage);
+    const std::string unknown = "info: The language 'Klingon' is not known (give an English name such as "
+                                "Turkish, or a code such as tr): the system language is taken as unknown";
+    for (const Case& c : {
+             Case{"Turkish", "Geri", {"info: Language: Turkish"}},
+             Case{"turkish", "Geri", {"info: Language: Turkish"}},
+             Case{"TURKISH", "Geri", {"info: Language: Turkish"}},
+             Case{"tr", "Geri", {"info: Language: Turkish"}},
+             Case{"tr_TR.UTF-8", "Geri", {"info: Language: Turkish"}},
+             Case{"English", "Back", {"info: Language: English"}},
+             Case{"German", "Back", {"info: Language: English"}},
+             // A language the platform cannot name.
+             Case{"Klingon", "Back", {unknown, "info: Language: English"}},
+         }) {
+        SCOPED_TRACE(c.language);
+        engine::Device::SetLanguageOverride(c.language);
         const LanguageManager table;
         EXPECT_EQ(table.GetString("back"), c.back);
-        EXPECT_EQ(TakeLog(), Lines{});
+        EXPECT_EQ(TakeLog(), c.log);
+    }
+}
+
+// The device's locale reaches the table: LANGUAGE first, then LC_ALL, LC_MESSAGES and LANG.
+TEST_F(LanguageManagerTest, TheLocaleOfTheEnvironmentChoosesTheTable) {
+    engine::Device::SetLanguageOverride("");
+    struct Case {
+        const char* variable;
+        const char* value;
+        const char* back;
+    };
+    for (const Case& c : {Case{"LANGUAGE", "tr:en", "Geri"}, Case{"LC_ALL", "tr_TR.UTF-8", "Geri"},
+                          Case{"LC_MESSAGES", "tr_TR", "Geri"}, Case{"LANG", "tr_TR.UTF-8", "Geri"},
+                          Case{"LANG", "de_DE.UTF-8", "Back"}, Case{"LANG", "C", "Back"}}) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+            ::unsetenv(name);
+        }
+        ::setenv(c.variable, c.value, 1);
+        const LanguageManager table;
+        EXPECT_EQ(table.GetString("back"), c.back);
+    }
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        ::unsetenv(name);
     }
 }
 
@@ -70,6 +105,7 @@ TEST_F(LanguageManagerTest, KeysMatchExactlyAndAMissingOneLogsAnErrorPerLookup) 
         Lines log;
     };
     const LanguageManager table;
+    TakeLog();
     for (const Case& c : {
              Case{"back", "Back", {}},
              Case{"Back", "", {"error: The specified string does not exist: Back"}},
@@ -95,7 +131,7 @@ TEST_F(LanguageManagerTest, TheTextOfAStringLeavesOutNestedMarkup) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(table.GetString(c.key), c.text);
     }
-    EXPECT_EQ(TakeLog(), Lines{});
+    EXPECT_EQ(TakeLog(), Lines{"info: Language: English"});
 }
 
 TEST_F(LanguageManagerTest, AMissingLanguageLeavesEveryLabelEmptyAndTheGameGoesOn) {
@@ -109,6 +145,7 @@ TEST_F(LanguageManagerTest, AMissingLanguageLeavesEveryLabelEmptyAndTheGameGoesO
     // Each SetLanguage starts from an empty table.
     table.SetLanguage("English");
     EXPECT_EQ(table.GetString("back"), "Back");
+    EXPECT_EQ(TakeLog(), Lines{"info: Language: English"});
     table.SetLanguage("english");
     EXPECT_EQ(table.GetString("back"), "");
     EXPECT_EQ(TakeLog(), (Lines{"info: The specified language does not exist: english",
@@ -139,19 +176,29 @@ TEST_F(LanguageManagerTest, AMissingOrMalformedResourceLogsOneErrorAndLeavesTheT
     }
 }
 
+TEST_F(LanguageManagerTest, ATableWithNoLanguageIsAnErrorNamingTheFile) {
+    UseTable("no_language");
+    const LanguageManager table;
+    EXPECT_EQ(TakeLog(),
+              (Lines{"error: " + TableFile("no_language") + ":2: the language table holds no language",
+                     "info: The specified language does not exist: English"}));
+    EXPECT_EQ(table.GetString("back"), "");
+}
+
 TEST_F(LanguageManagerTest, CommentsAndTextBetweenTheStringsAreSkipped) {
     UseTable("comments_among_strings");
     const LanguageManager table;
     EXPECT_EQ(table.GetString("paused"), "Paused");
     EXPECT_EQ(table.GetString("back"), "Back");
-    EXPECT_EQ(TakeLog(), Lines{});
+    EXPECT_EQ(TakeLog(), Lines{"info: Language: English"});
 }
 
 TEST_F(LanguageManagerTest, TheFirstOfARepeatedKeyWinsWithAnErrorNamingFileAndKey) {
     UseTable("repeated_key");
     const LanguageManager table;
-    EXPECT_EQ(TakeLog(), Lines{"error: " + TableFile("repeated_key") +
-                               ":6: the string \"back\" occurs again in English; the first one is kept"});
+    EXPECT_EQ(TakeLog(), (Lines{"error: " + TableFile("repeated_key") +
+                                    ":6: the string \"back\" occurs again in English; the first one is kept",
+                                "info: Language: English"}));
     EXPECT_EQ(table.GetString("back"), "Back");
     EXPECT_EQ(table.GetString("paused"), "Paused");
 }

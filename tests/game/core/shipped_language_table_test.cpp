@@ -29,6 +29,10 @@ TEST(ShippedLanguageTable, HoldsEveryKeyInEnglishAndInTurkish) {
     engine::Device::SetLanguageOverride("Turkish");
     LanguageManager turkish;
     engine::Device::SetLanguageOverride("");
+    ASSERT_EQ(engine::Log::Recent().size(), 2u);
+    EXPECT_EQ(engine::Log::Recent()[0].text, "Language: English");
+    EXPECT_EQ(engine::Log::Recent()[1].text, "Language: Turkish");
+    engine::Log::ClearRecent();
 
     for (const char* key : kKeys) {
         SCOPED_TRACE(key);

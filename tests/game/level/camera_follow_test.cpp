@@ -208,27 +208,52 @@ TEST_F(CameraFollowTest, KeepsItsStartingHeightAtMostSevenWhileTheRunnerJumps) {
     }
 }
 
-TEST_F(CameraFollowTest, FreezesForGoodOnceItsXIsPast222) {
+TEST_F(CameraFollowTest, FollowsUntilItsXIsPast222ThenFreezesForGood) {
     Build(LongFlat(), {205, 1, 0}, {205, 4, -10});
     StartLevel();
-    float before = camera->position().x;
-    ASSERT_TRUE(StepUntil([&] {
-        if (camera->position().x <= game::CameraFollow::kFreezeX) {
-            before = camera->position().x;
-            return false;
+    // Frame by frame it keeps the runner its look-ahead behind, until the frame that takes it past 222.
+    float last = camera->position().x;
+    while (player->started()) {
+        const float lookAhead = follow->lookAhead();
+        Step();
+        if (camera->position().x == last) {
+            break;
         }
-        return true;
-    }));
+        ASSERT_LE(last, 222.0f);
+        ASSERT_NEAR(camera->position().x, runner->position().x + lookAhead, 1e-4f);
+        last = camera->position().x;
+    }
+    // It stopped on the first frame past 222: a frame's run, less than 0.1, beyond it.
+    EXPECT_GT(last, 222.0f);
+    EXPECT_LT(last, 222.1f);
     const engine::Vector3 frozen = camera->position();
-    EXPECT_LE(before, game::CameraFollow::kFreezeX);
     // The runner runs on to the level's end and stops there; then it is carried back: the camera stays.
     ASSERT_TRUE(StepUntil([&] { return !player->started(); }));
+    EXPECT_GT(runner->position().x, 229.0f);
     EXPECT_EQ(camera->position(), frozen);
     runner->SetPosition({200, 1, 0});
     player->StartPlayer();
     Step(60);
-    EXPECT_LT(runner->position().x, game::CameraFollow::kFreezeX);
+    EXPECT_LT(runner->position().x, 210.0f);
     EXPECT_EQ(camera->position(), frozen);
+}
+
+TEST_F(CameraFollowTest, AFrameOfNoTimeLeavesTheLookAheadAsItWas) {
+    Build(LongFlat(), {100, 1, 0}, {100, 4, -10});
+    StartLevel();
+    Step(120); // running, the look-ahead rests at its full length
+    const float ahead = follow->lookAhead();
+    ASSERT_NEAR(ahead, follow->followDistanceValue(), 0.1f);
+    // The clock stops for a frame: the runner moves by nothing in it. Then the game is stopped with the
+    // runner where it is (as a pause does): the look-ahead holds, as the runner's speed was not known to
+    // change.
+    fixture->world.time().timeScale = 0.0f;
+    Step();
+    fixture->world.time().timeScale = 1.0f;
+    player->StopPlayer();
+    Step(60);
+    EXPECT_EQ(follow->lookAhead(), ahead);
+    EXPECT_NEAR(camera->position().x, runner->position().x + ahead, 1e-4f);
 }
 
 } // namespace

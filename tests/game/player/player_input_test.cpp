@@ -99,6 +99,69 @@ TEST_F(PlayerInputTest, HeldJumpEndingInTheFallHops) {
     EXPECT_NEAR(player->jumpTimer(), 1.0f - kDt, 1e-5f);
 }
 
+// A ledge six tiles up to run off, over a floor far below.
+std::vector<std::string> HighLedge() {
+    std::vector<std::string> rows(12, std::string(40, ' '));
+    for (std::size_t row = 6; row < 12; ++row) {
+        rows[row].replace(0, 5, "#####");
+    }
+    rows.push_back(std::string(40, '#'));
+    return rows;
+}
+
+TEST_F(PlayerInputTest, AHopNeedsATouchHeldInTheAirSinceLeavingTheGround) {
+    // Off the ledge without a touch; falling, a touch ends. One that was held over a frame in the air
+    // hops; one too quick to be held over any frame (down and up between two frames) does not.
+    for (const bool heldAFrame : {true, false}) {
+        SCOPED_TRACE(heldAFrame);
+        Build(HighLedge(), {2, 7, 0});
+        ASSERT_TRUE(StepUntil([&] { return player->velocity.y < -2.0f; }));
+        Press();
+        if (heldAFrame) {
+            Step();
+        }
+        Release();
+        const float before = runner->position().y;
+        Step(3);
+        EXPECT_EQ(runner->position().y > before, heldAFrame);
+    }
+}
+
+TEST_F(PlayerInputTest, ATappedJumpComesDownTwiceAsHardAsItWentUp) {
+    Build(kFlat, {2, 1, 0});
+    SettleOnGround();
+    Press();
+    Step();
+    Release();
+    // The heights of every frame until it lands; the pull on it is the change of the change of height.
+    std::vector<float> heights{runner->position().y};
+    do {
+        Step();
+        heights.push_back(runner->position().y);
+    } while (!player->grounded && heights.size() < 200);
+    std::vector<float> rising;
+    std::vector<float> falling;
+    for (std::size_t i = 2; i + 1 < heights.size(); ++i) {
+        const float before = heights[i - 1] - heights[i - 2];
+        const float after = heights[i] - heights[i - 1];
+        const float pull = (after - before) / (kDt * kDt);
+        // Clear of the take-off, the cut of the rise and the top.
+        if (i > 3 && before > 0.0f && after > 0.0f) {
+            rising.push_back(pull);
+        } else if (before < 0.0f && after < 0.0f) {
+            falling.push_back(pull);
+        }
+    }
+    ASSERT_GE(rising.size(), 3u);
+    ASSERT_GE(falling.size(), 3u);
+    auto median = [](std::vector<float> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    EXPECT_LT(median(rising), 0.0f);
+    EXPECT_NEAR(median(falling) / median(rising), 2.0f, 0.05f);
+}
+
 // Bouncers keep the runner in the air (they are not ground), so its hop timer runs on.
 std::vector<std::string> BouncerRow() {
     std::vector<std::string> rows(8, std::string(80, ' '));

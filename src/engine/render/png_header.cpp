@@ -1,0 +1,64 @@
+#include "engine/render/png_header.hpp"
+
+#include "engine/core/log.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// The signature, then the first chunk, IHDR: its length, its type, and width and height.
+constexpr std::size_t kHeaderBytes = 24;
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
+} // namespace
+
+std::optional<PngHeader> PngHeader::Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::array<unsigned char, kHeaderBytes> head{};
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+        return std::nullopt;
+    }
+    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
+        !std::equal(head.begin() + 12, head.begin() + 16, "IHDR")) {
+        return std::nullopt;
+    }
+    const std::uint32_t width = BigEndian32(&head[16]);
+    const std::uint32_t height = BigEndian32(&head[20]);
+    // PNG allows sides up to 2^31 - 1; 0 is not a picture.
+    if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu) {
+        return std::nullopt;
+    }
+    return PngHeader{static_cast<int>(width), static_cast<int>(height)};
+}
+
+std::string PngHeader::SizeProblem() const {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
+           std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + " a picture may have";
+}
+
+bool PngHeader::MayDecode(const std::filesystem::path& path) {
+    if (!std::ifstream(path, std::ios::binary)) {
+        return true;
+    }
+    const std::optional<PngHeader> header = Read(path);
+    if (!header) {
+        Log::Error("Picture " + path.string() + ": not a PNG picture");
+        return false;
+    }
+    if (!header->FitsTheLimit()) {
+        Log::Error("Picture " + path.string() + ": " + header->SizeProblem());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine
