@@ -2,6 +2,8 @@
 
 #include "app/presenter.hpp"
 #include "app/report.hpp"
+#include "engine/ads/ads.hpp"
+#include "engine/analytics/analytics.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/device.hpp"
@@ -91,6 +93,18 @@ int RunPrefs(const Options& o, const std::filesystem::path& dataDir) {
     return store.hasPendingChanges() ? 1 : 0;
 }
 
+// The analytics service's own events: a session per run and a view per scene. They are sent at each
+// change of scene and at exit, so a run that is killed loses at most what came since its last scene.
+void OpenAnalytics(engine::World& world, const std::filesystem::path& dataDir) {
+    engine::Analytics& analytics = engine::Analytics::Instance();
+    analytics.Open(dataDir / "analytics.jsonl");
+    analytics.LogEvent("session_start");
+    world.sceneLoaded.Add([&analytics](const engine::Scene& scene, engine::LoadSceneMode) {
+        analytics.LogEvent("screen_view", {{"scene", scene.name}});
+        analytics.Flush();
+    });
+}
+
 int RunGame(const Options& o, const std::filesystem::path& executable, const std::filesystem::path& dataDir) {
     // Everything that can be wrong with the command line is checked before anything is written.
     engine::InputScript script;
@@ -145,6 +159,8 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
     engine::Input& input = world.Get<engine::Input>();
     input.SetScript(std::move(script));
     game::RegisterScenes(world);
+    world.Get<engine::Ads>().SetMode(o.adsMode);
+    OpenAnalytics(world, dataDir);
 
     std::unique_ptr<Presenter> presenter = CreatePresenter(o, world);
     if (!presenter) {
@@ -194,6 +210,7 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
     if (!o.reportFile.empty()) {
         written = WriteReport(world, o.reportFile) && written;
     }
+    engine::Analytics::Instance().Flush();
     engine::PreferenceStore::Instance().Close();
     return written ? 0 : 1;
 }

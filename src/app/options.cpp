@@ -42,6 +42,7 @@ std::string UsageText() {
            "[--fixed-dt S]\n"
            "                   [--scene NAME] [--input FILE] [--autoplay] [--quit-after S]\n"
            "                   [--screenshot FILE[@S]] [--report FILE] [--mute]\n"
+           "                   [--ads fill|fail-banner|fail-video|no-fill|off]\n"
            "       seasons-run prefs list|get KEY|set KEY VALUE|reset [--data-dir DIR]\n";
 }
 
@@ -131,6 +132,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
         } else if (arg == "--mute") {
             o.mute = true;
+        } else if (arg == "--ads") {
+            std::string mode;
+            if (!value(mode))
+                return std::nullopt;
+            const std::optional<engine::HouseNetworkMode> parsed = engine::ParseHouseNetworkMode(mode);
+            if (!parsed)
+                return fail("option --ads needs fill, fail-banner, fail-video, no-fill or off, got '" + mode +
+                            "'");
+            o.adsMode = *parsed;
         } else if (arg == "--help" || arg == "-h") {
             return fail("help");
         } else if (IsOption(arg)) {

@@ -1,6 +1,8 @@
 #pragma once
 // The seasons-run command line.
 
+#include "engine/ads/ads.hpp"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ struct Options {
     std::optional<double> screenshotAt; // none: the last frame
     std::string reportFile;
     bool mute = false;
+    engine::HouseNetworkMode adsMode = engine::HouseNetworkMode::Fill;
 };
 
 // Parses argv; on a problem returns nothing and sets `error` to one line.

@@ -1,12 +1,14 @@
 // art_painter OUTDIR_ART OUTDIR_TILESETS: paints all of the game's art. Run it by hand (or through the
 // `paint_art` target) and commit what it writes; the build never runs it.
 
+#include "ads_art.hpp"
 #include "background_art.hpp"
 #include "enemy_art.hpp"
 #include "item_art.hpp"
 #include "level_fx_art.hpp"
 #include "runner_art.hpp"
 #include "season_palette.hpp"
+#include "splash_art.hpp"
 #include "tile_art.hpp"
 #include "ui_art.hpp"
 
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(tilesetDir);
         for (const SpriteAtlas& sheet :
              {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(), UiArt().paint(),
-              LevelFxArt().paint()}) {
+              LevelFxArt().paint(), AdsArt().paint(), SplashArt().paint()}) {
             sheet.write(artDir);
             std::cout << sheet.sheetName() << ": " << sheet.spriteNames().size() << " sprites\n";
         }

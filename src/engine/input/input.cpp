@@ -32,6 +32,7 @@ void Input::SetScript(InputScript script) {
 void Input::BeginFrame(World& world) {
     began_ = false;
     ended_ = false;
+    captured_ = false;
     keysThisFrame_.clear();
 
     const Vector2 centre = screenSize_ * 0.5f;

@@ -18,9 +18,12 @@ public:
     int Order() const override { return -100; }
 
     // The primary touch in this frame.
-    bool touchHeld() const { return held_; }
-    bool touchBegan() const { return began_; }
-    bool touchEnded() const { return ended_; }
+    bool touchHeld() const { return held_ && !captured_; }
+    bool touchBegan() const { return began_ && !captured_; }
+    bool touchEnded() const { return ended_ && !captured_; }
+    // Something over the whole screen (a video ad) takes this frame's touch: for everyone else there is
+    // none this frame. The touch itself goes on; it shows again once nothing takes it.
+    void CaptureTouch() { captured_ = true; }
     // Screen position in window pixels of the last press or move.
     Vector2 touchPosition() const { return position_; }
     // A key pressed this frame ("Escape", "F11", ...).
@@ -67,6 +70,7 @@ private:
     bool held_ = false;
     bool began_ = false;
     bool ended_ = false;
+    bool captured_ = false;
     bool multiTouch_ = true;
 };
 

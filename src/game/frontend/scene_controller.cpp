@@ -9,6 +9,7 @@
 #include "game/audio/audio_manager.hpp"
 #include "game/core/game_controller.hpp"
 #include "game/frontend/level_loader_ui.hpp"
+#include "game/services/ad_manager.hpp"
 
 #include <algorithm>
 
@@ -51,6 +52,7 @@ void SceneController::OnSceneLoaded(const engine::Scene& scene, engine::LoadScen
 }
 
 engine::Routine SceneController::Initialize(int index) {
+    co_await StartRoutine(TopUpAds());
     if (index == 0) {
         // A direct start (`--scene`) replaces the splash scene at once: its flow then ends where it is.
         co_await StartRoutine(FadeOut(1.0f));
@@ -70,6 +72,27 @@ engine::Routine SceneController::Initialize(int index) {
     } else {
         // The scene's own start-up runs at once, under the fading image.
         StartRoutine(FadeOut(1.0f));
+    }
+}
+
+// Until the SDK is ready no ad is asked for; the first scene load after it is makes the first requests
+// and waits for them; later ones repair what failed, or show the banner.
+engine::Routine SceneController::TopUpAds() {
+    AdManager* adManager = AdManager::instance;
+    if (adManager == nullptr || !adManager->initialized) {
+        co_return;
+    }
+    if (!adManager->adsrequested) {
+        co_await StartRoutine(adManager->RequestAds());
+        co_return;
+    }
+    if (adManager->bannerfailed) {
+        adManager->RequestBanner();
+    } else {
+        adManager->ShowBanner();
+    }
+    if (adManager->videofailed) {
+        adManager->RequestRewardBasedVideo();
     }
 }
 

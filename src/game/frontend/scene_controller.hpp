@@ -69,6 +69,8 @@ protected:
 private:
     void OnSceneLoaded(const engine::Scene& scene, engine::LoadSceneMode mode);
     engine::Routine Initialize(int index);
+    // Step one of Initialize, for every scene: the ads.
+    engine::Routine TopUpAds();
     engine::Routine LoadSceneSync(std::string sceneName);
     engine::Routine Fade(engine::Ref<engine::UiImage> image, float duration, engine::Color startColor,
                          engine::Color endColor);

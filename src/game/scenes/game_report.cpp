@@ -1,14 +1,41 @@
 #include "game/scenes/game_report.hpp"
 
+#include "engine/ads/banner_view.hpp"
+#include "engine/ads/rewarded_ad.hpp"
 #include "engine/core/json_writer.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "game/level/level_manager.hpp"
 #include "game/player/player_input.hpp"
+#include "game/services/ad_manager.hpp"
 
 namespace game {
 
+namespace {
+
+// The ad manager's flags and what its ads are doing.
+void WriteAds(engine::JsonWriter& json) {
+    const AdManager* ads = AdManager::instance;
+    if (ads == nullptr) {
+        return;
+    }
+    const std::shared_ptr<const engine::BannerView> banner = ads->banner();
+    json.Key("ads").BeginObject();
+    json.Member("initialized", ads->initialized);
+    json.Member("bannerShown", banner != nullptr && banner->isVisible());
+    if (banner != nullptr) {
+        json.Member("bannerUnit", banner->adUnitId());
+    }
+    json.Member("videoLoaded", ads->rewardBasedVideo != nullptr && ads->rewardBasedVideo->IsLoaded());
+    json.Member("bannerfailed", ads->bannerfailed);
+    json.Member("videofailed", ads->videofailed);
+    json.EndObject();
+}
+
+} // namespace
+
 void WriteGameReport(engine::World& world, engine::JsonWriter& json) {
+    WriteAds(json);
     if (const PlayerInput* player = world.FindObjectOfType<PlayerInput>()) {
         const engine::Vector3 p = player->sceneObject().position();
         json.Key("player").BeginObject();

@@ -1,5 +1,6 @@
 #pragma once
-// The game's part of the run report: sections that exist only in some scenes (player, level, camera).
+// The game's part of the run report: the ads, and sections that exist only in some scenes (player, level,
+// camera).
 
 namespace engine {
 class JsonWriter;

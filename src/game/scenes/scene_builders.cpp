@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/tilemap/level_scene.hpp"
 #include "game/scenes/level_scenes.hpp"
+#include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/splash_scene.hpp"
 
 namespace game {
@@ -23,6 +24,8 @@ engine::SceneDefinition SceneDefinitionFor(const std::string& name) {
         };
     } else if (name == "SplashScene") {
         def.build = [](engine::World& world, const void*) { BuildSplashScene(world); };
+    } else if (name == "MainMenuScene") {
+        def.build = [](engine::World& world, const void*) { BuildMainMenuScene(world); };
     }
     return def;
 }

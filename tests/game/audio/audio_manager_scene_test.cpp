@@ -96,6 +96,8 @@ std::vector<float> RenderLevelMix(bool limiter) {
     engine::Audio& audio = world.Get<engine::Audio>();
     EXPECT_TRUE(audio.OpenLoopback(sound_test::kRate, limiter));
     EXPECT_TRUE(world.LoadFirstScene());
+    // The splash stays: the main menu's music would take over from the cues below.
+    world.FindObjectOfType<SceneController>()->StopAllRoutines();
     audio.WaitForLoads();
     AudioManager& m = *world.FindObjectOfType<AudioManager>();
     m.SoundOnOff(1);
