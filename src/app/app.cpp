@@ -195,7 +195,8 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
         world.Step(static_cast<float>(dt));
         presenter->Present(world);
 
-        const double t = world.time().time + 1e-9;
+        // The run's clock: unscaled, so that a paused game still reaches its screenshot and its end.
+        const double t = world.time().unscaledTime + 1e-9;
         if (!o.screenshotFile.empty() && o.screenshotAt && !screenshotTaken && t >= *o.screenshotAt) {
             written = presenter->Screenshot(world, o.screenshotFile) && written;
             screenshotTaken = true;

@@ -89,10 +89,17 @@ TEST(Level11RunTest, AHeldTouchJumps) {
     EXPECT_EQ(PlayerState(json), "Jump");
 }
 
-TEST(Level11RunTest, WithoutATouchTheFirstPitIsTheEnd) {
-    const std::string json = RunLevel("pit", 8.0);
-    EXPECT_EQ(PlayerState(json), "Dead") << json;
-    EXPECT_LT(PlayerNumber(json, "y"), -5.0f);
+TEST(Level11RunTest, WithoutATouchTheFirstPitCostsAHealthPointAndTheBubbleCarriesTheRunnerBack) {
+    // Fallen out at about 4.8 s, the runner still lies below the level at 6 s ...
+    const std::string fallen = RunLevel("pit", 6.0);
+    EXPECT_EQ(PlayerState(fallen), "Dead") << fallen;
+    EXPECT_LT(PlayerNumber(fallen, "y"), -5.0f);
+    EXPECT_NE(fallen.find("\"health\":1"), std::string::npos) << fallen;
+    // ... and waits at the level's first checkpoint (x 2, on the ground at y 3) once carried there.
+    const std::string carried = RunLevel("carried", 12.0);
+    EXPECT_EQ(PlayerState(carried), "Dead") << carried;
+    EXPECT_NEAR(PlayerNumber(carried, "x"), 2.0f, 0.05f);
+    EXPECT_NEAR(PlayerNumber(carried, "y"), 3.0f, 0.05f);
 }
 
 TEST(Level11RunTest, AScriptedRunFinishesTheLevelWithItsStarsSavedAndTheNextLevelUnlocked) {

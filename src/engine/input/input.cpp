@@ -40,8 +40,8 @@ void Input::BeginFrame(World& world) {
         releaseNextFrame_ = false;
         queue_.insert(queue_.begin(), Raw{Raw::Kind::Release, position_, {}});
     }
-    // Scripted events due by this frame's game time.
-    const double now = world.time().time + 1e-9;
+    // Scripted events due by the run's clock (unscaled game time: it goes on while the game is paused).
+    const double now = world.time().unscaledTime + 1e-9;
     while (nextScriptEvent_ < script_.events.size() && script_.events[nextScriptEvent_].time <= now) {
         const InputEvent& e = script_.events[nextScriptEvent_++];
         switch (e.kind) {

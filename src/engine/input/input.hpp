@@ -40,7 +40,8 @@ public:
     void QueueMove(Vector2 screen);
     void QueueKey(std::string_view key);
 
-    // Events from a script fire in the first frame whose game time has reached theirs.
+    // Events from a script fire in the first frame whose unscaled game time (the run's clock, which goes on
+    // while the game is paused) has reached theirs.
     void SetScript(InputScript script);
     // Where the screen is (script presses land at its centre).
     void SetScreenSize(Vector2 size) { screenSize_ = size; }

@@ -17,16 +17,21 @@ std::string MissingLevelMessage(const std::string& levelPath) {
 
 SceneDefinition LevelSceneDefinition(std::string sceneName, std::string levelPath,
                                      std::shared_ptr<const ObjectKindRegistry> kinds,
-                                     LevelExtraBuild extraBuild) {
+                                     LevelExtraBuild extraBuild, LevelCheck check) {
     assert(kinds != nullptr);
     SceneDefinition def;
     def.name = std::move(sceneName);
-    def.prepare = [levelPath, kinds]() -> ScenePreparation {
+    def.prepare = [levelPath, kinds, check = std::move(check)]() -> ScenePreparation {
         const std::optional<std::filesystem::path> path = Content::Find(levelPath);
         if (!path) {
             return {nullptr, MissingLevelMessage(levelPath)};
         }
         TiledParseResult result = TiledLoader::Parse(*path, *kinds);
+        if (result.map != nullptr && check) {
+            if (std::string problem = check(*result.map); !problem.empty()) {
+                return {nullptr, std::move(problem)};
+            }
+        }
         return {std::move(result.map), std::move(result.error)};
     };
     def.build = [kinds, extraBuild = std::move(extraBuild)](World& world, const void* data) {

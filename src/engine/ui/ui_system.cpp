@@ -113,17 +113,20 @@ UiButton* UiSystem::ButtonFor(SceneObject* hit) {
 }
 
 void UiSystem::BeginFrame(World& world) {
-    const Input* input = world.Find<Input>();
+    Input* input = world.Find<Input>();
     if (input == nullptr) {
         return;
     }
+    const bool began = input->touchBegan();
+    const bool held = input->touchHeld();
+    const bool ended = input->touchEnded();
     // Only a touch going down, or one held or lifted while a button is pressed, asks what lies under it;
     // that is looked up once for the frame.
-    if (!input->touchBegan() && (pressed_ == nullptr || (!input->touchHeld() && !input->touchEnded()))) {
+    if (!began && (pressed_ == nullptr || (!held && !ended))) {
         return;
     }
     UiButton* const under = ButtonFor(HitTest(input->touchPosition()));
-    if (input->touchBegan()) {
+    if (began) {
         if (pressed_ != nullptr) {
             pressed_->pressed_ = false;
         }
@@ -132,10 +135,16 @@ void UiSystem::BeginFrame(World& world) {
             pressed_->pressed_ = true;
         }
     }
-    if (pressed_ != nullptr && input->touchHeld()) {
+    if (pressed_ == nullptr) {
+        return;
+    }
+    // A touch that went down on a button is the button's: the game does not see it (a tap on the pause
+    // button makes the runner neither jump nor leave its rescue bubble).
+    input->CaptureTouch();
+    if (held) {
         pressed_->pressed_ = under == pressed_;
     }
-    if (pressed_ != nullptr && input->touchEnded()) {
+    if (ended) {
         UiButton* button = pressed_;
         pressed_ = nullptr;
         button->pressed_ = false;

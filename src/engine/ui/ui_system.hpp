@@ -10,7 +10,8 @@
 // graphic that takes taps under the touch (the last one drawn there) receives it, and its button is the
 // nearest button on it or above it in the hierarchy. A touch that goes down and comes up on the same
 // button clicks it, if it is then active and interactable. A graphic without a button (an image laid
-// over a menu) swallows the tap.
+// over a menu) swallows the tap. A touch that went down on a button is captured from the game (Input's
+// CaptureTouch) until it comes up.
 
 #include "engine/core/math.hpp"
 #include "engine/core/subsystem.hpp"

@@ -109,8 +109,11 @@ engine::Routine AudioManager::VolumeOne(float targetVol, engine::AudioClip* targ
     }
     const float step = targetVol / (kFadeInSeconds / time().deltaTime);
     while (volume < targetVol) {
-        volume += step;
-        aSource->SetVolume(volume);
+        // A frame of stopped game time (a paused game) holds the fade where it is.
+        if (time().deltaTime > 0.0f) {
+            volume += step;
+            aSource->SetVolume(volume);
+        }
         co_await engine::NextFrame();
     }
     aSource->SetVolume(targetVol);
@@ -125,9 +128,11 @@ engine::Routine AudioManager::VolumeZero(engine::AudioSource* targetSource, floa
     }
     const float step = volume / (duration / time().deltaTime);
     while (volume > 0.0f) {
-        volume -= step;
-        // The source holds its volume within 0 to 1: a last step below 0 sounds as silence.
-        targetSource->SetVolume(volume);
+        if (time().deltaTime > 0.0f) {
+            volume -= step;
+            // The source holds its volume within 0 to 1: a last step below 0 sounds as silence.
+            targetSource->SetVolume(volume);
+        }
         co_await engine::NextFrame();
     }
     // The track is not stopped: it plays on silently until the next music start replaces it.

@@ -1,5 +1,7 @@
 #include "game/level/level_manager.hpp"
 
+#include "engine/ads/rewarded_ad.hpp"
+#include "engine/core/log.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/audio_manager.hpp"
@@ -8,6 +10,7 @@
 #include "game/level/camera_follow.hpp"
 #include "game/level/coin_matic.hpp"
 #include "game/player/player_input.hpp"
+#include "game/services/ad_manager.hpp"
 #include "game/services/analytics_manager.hpp"
 #include "game/ui/coin_ui.hpp"
 #include "game/ui/health_ui.hpp"
@@ -26,6 +29,8 @@ void LevelManager::Start() {
 }
 
 void LevelManager::OnDestroy() {
+    StopListeningForReward();
+    HoldGameTime(false);
     if (PlayerInput* player = subscribedTo.Get()) {
         player->onPlayerDead.Remove(this, &LevelManager::OnPlayerDead);
         player->onLevelFinished.Remove(this, &LevelManager::OnLevelFinished);
@@ -34,6 +39,7 @@ void LevelManager::OnDestroy() {
 
 engine::Routine LevelManager::StartLevel() {
     engine::World& w = world();
+    adManager = w.FindObjectOfType<AdManager>();
     canvasTransform = w.Find("Canvas");
     levelCoins = 0;
     playerHealth = kStartHealth;
@@ -105,18 +111,64 @@ engine::Routine LevelManager::OpenDeadMenu() {
 
 void LevelManager::PauseGame() {
     audioManager->ButtonClick();
-    // Time goes on: routines, animations and the music keep running behind the menu.
+    if (pauseMenu->activeSelf()) {
+        return;
+    }
+    resumePlayerOnContinue = playerInput->started();
     playerInput->StopPlayer();
     pauseMenu->SetActive(true);
+    // Nothing of the level moves behind the menu: the enemies, particles, animations, timed routines and
+    // the music's fades hold (the music itself plays on). The menus do not depend on game time.
+    HoldGameTime(true);
 }
 
 void LevelManager::ContinueFromPauseMenu() {
     audioManager->ButtonClick();
     pauseMenu->SetActive(false);
-    playerInput->StartPlayer();
+    HoldGameTime(false);
+    if (resumePlayerOnContinue) {
+        playerInput->StartPlayer();
+    }
+}
+
+void LevelManager::HoldGameTime(bool hold) {
+    world().time().timeScale = hold ? 0.0f : 1.0f;
+}
+
+void LevelManager::ContinueToGame() {
+    audioManager->ButtonClick();
+    RewardPlayer();
+}
+
+void LevelManager::RewardPlayer() {
+    const std::shared_ptr<engine::RewardedAd>& video = adManager != nullptr ? adManager->rewardBasedVideo : nullptr;
+    if (video == nullptr || !video->IsLoaded()) {
+        return;
+    }
+    StopListeningForReward();
+    video->OnUserEarnedReward.Add(this, &LevelManager::RewardEarned);
+    rewardSource = video;
+    adManager->ShowRewardBasedVideo();
+}
+
+void LevelManager::RewardEarned(const engine::Reward& /*reward*/) {
+    engine::Log::Info("Player Rewarded.");
+    StopListeningForReward();
+    playerHealth = kStartHealth;
+    healthUI->UpdateText();
+    gameOverMenu->SetActive(false);
+    playerInput->ResetPlayerPosition();
+}
+
+void LevelManager::StopListeningForReward() {
+    if (const std::shared_ptr<engine::RewardedAd> video = rewardSource.lock()) {
+        video->OnUserEarnedReward.Remove(this, &LevelManager::RewardEarned);
+    }
+    rewardSource.reset();
 }
 
 void LevelManager::ReturnToLevelSelectionMenuWithoutAds() {
+    HoldGameTime(false);
     audioManager->ButtonClick();
     sceneController->LoadSceneSingle("MainMenuScene", true);
 }

@@ -9,13 +9,17 @@
 #include "engine/core/world.hpp"
 
 #include <cstdint>
+#include <memory>
 
 namespace engine {
+class RewardedAd;
 class UiText;
-}
+struct Reward;
+} // namespace engine
 
 namespace game {
 
+class AdManager;
 class AudioManager;
 class CameraFollow;
 class CoinUI;
@@ -43,6 +47,7 @@ private:
     StarUI* starUI = nullptr;
     LevelCompleteUI* levelCompleteUI = nullptr;
     engine::UiText* levelTitle = nullptr;
+    AdManager* adManager = nullptr;
     SceneController* sceneController = nullptr;
 
 public:
@@ -67,6 +72,9 @@ public:
     void PauseGame();
     // The pause menu's continue button.
     void ContinueFromPauseMenu();
+    // The game-over menu's continue button: a watched rewarded video gives full health and the rescue
+    // bubble.
+    void ContinueToGame();
     // The game-over menu's back button and the pause menu's exit button.
     void ReturnToLevelSelectionMenuWithoutAds();
     // The level-complete screen's continue button, started there as a timed routine: one frame later.
@@ -87,10 +95,20 @@ private:
     void CalculateTotalCoins();
     void OnPlayerDead();
     engine::Routine OpenDeadMenu();
+    void RewardPlayer();
+    void RewardEarned(const engine::Reward& reward);
+    void StopListeningForReward();
+    // Game time stands still while the pause menu is up; leaving the level lets it run again.
+    void HoldGameTime(bool hold);
     void ShowLevelTitle();
     void ReportMilestone() const;
 
     engine::Ref<PlayerInput> subscribedTo;
+    // The video whose reward is awaited: a video closed early keeps its subscription until it is replaced.
+    std::weak_ptr<engine::RewardedAd> rewardSource;
+    // Whether the runner ran when the pause menu opened: a pause during the rescue bubble or after the
+    // last death must not start it on continue.
+    bool resumePlayerOnContinue = false;
     bool levelFinished = false;
     std::int32_t starCount = 0;
 };

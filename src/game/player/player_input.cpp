@@ -1,12 +1,16 @@
 #include "game/player/player_input.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/easing.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/particles/particle_emitter.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/frontend/scene_controller.hpp"
+#include "game/level/enemy.hpp"
+#include "game/level/level_manager.hpp"
 #include "game/physics/player_controller.hpp"
 
 #include <cmath>
@@ -32,6 +36,7 @@ void PlayerInput::RemapReferences(const engine::CloneMap& map) {
 void PlayerInput::InitializePlayer() {
     audioManager = world().FindObjectOfType<AudioManager>();
     playerCollider = sceneObject().GetBehaviour<engine::Collider>();
+    levelManager = world().FindObjectOfType<LevelManager>();
     playerTransform = &sceneObject();
     playerController = sceneObject().GetBehaviour<PlayerController>();
     animator = sceneObject().GetBehaviour<engine::Animator>();
@@ -269,14 +274,100 @@ void PlayerInput::OnRightHit(engine::RaycastHit hit) {
     }
 }
 
-void PlayerInput::OnBottomHit(engine::RaycastHit /*hit*/) {
+void PlayerInput::OnBottomHit(engine::RaycastHit hit) {
     // Every bottom hit bounces the runner up, whatever it hit.
     velocity.y = minJumpVelocity;
+    Enemy* enemy = hit.sceneObject().GetBehaviour<Enemy>();
+    if (enemy == nullptr) {
+        return;
+    }
+    if (enemy->enemyType != 0) {
+        ChangePlayerState(PlayerState::Dead);
+        return;
+    }
+    // A runner that stood on the ground this frame, or braces at a small obstacle, only bounces.
+    if (playerState != PlayerState::JumpOver && !grounded) {
+        enemy->EnemyDead();
+        audioManager->PlayEnemyHit();
+    }
 }
 
 void PlayerInput::OnPlayerDead() {
+    // The level manager takes its health point inside the event, before it is read here.
     onPlayerDead.Raise();
-    playerDeadPosition = {playerTransform->position().x, -2.0f};
+    playerDeadPosition = {playerTransform->position().x, kBubbleStartY};
+    if (levelManager != nullptr && levelManager->playerHealth > 0) {
+        StartRoutine(WaitForOneSeconds(&PlayerInput::ResetPlayerPosition));
+    }
+}
+
+engine::Routine PlayerInput::WaitForOneSeconds(void (PlayerInput::*callback)()) {
+    co_await engine::WaitForSeconds(0.5f);
+    (this->*callback)();
+}
+
+void PlayerInput::ResetPlayerPosition() {
+    playerDeadTargetPosition = CheckpointBehind(playerDeadPosition.x);
+    StartRoutine(MoveToPopUpPosition(playerDeadPosition, playerDeadTargetPosition));
+    velocity.y = kResumeVelocityY;
+}
+
+engine::Vector2 PlayerInput::CheckpointBehind(float x) const {
+    const engine::SceneObject* checkpoints = world().Find("DeadPositions");
+    if (checkpoints == nullptr || checkpoints->childCount() == 0) {
+        // Levels are checked for checkpoints when they load; without any the runner comes back where it
+        // was carried from.
+        return playerDeadPosition;
+    }
+    // Walking in child order (x grows with it), keep the last one not right of x. A death left of the
+    // first comes back at the first, one right of the last at the last.
+    const engine::Vector3 first = checkpoints->GetChild(0)->position();
+    engine::Vector2 behind{first.x, first.y};
+    for (const engine::SceneObject* checkpoint : checkpoints->children()) {
+        const engine::Vector3 at = checkpoint->position();
+        if (at.x > x) {
+            break;
+        }
+        behind = {at.x, at.y};
+    }
+    return behind;
+}
+
+engine::Routine PlayerInput::MoveToPopUpPosition(engine::Vector2 deadPosition, engine::Vector2 targetDeadPosition) {
+    co_await engine::WaitForSeconds(1.0f);
+    audioManager->PlaySwooshEffect();
+    float time = 0.0f;
+    const float endTime = kCarrySeconds;
+    playerTransform->SetPosition({deadPosition.x, deadPosition.y, 0.0f});
+    const engine::Vector2 targetPosition = targetDeadPosition;
+    while (time < endTime) {
+        time += this->time().deltaTime;
+        const float t = time / endTime;
+        playerTransform->SetPosition({engine::easing::ElasticOut(deadPosition.x, targetPosition.x, t),
+                                      engine::easing::ElasticOut(deadPosition.y, targetPosition.y, t), 0.0f});
+        co_await engine::NextFrame();
+    }
+    StartRoutine(BubbleBurstListener());
+}
+
+engine::Routine PlayerInput::BubbleBurstListener() {
+    engine::SceneObject& go = world().Instantiate(levelManager->touchAlertPrefab, *levelManager->canvasTransform);
+    co_await engine::WaitForSeconds(0.05f);
+    const engine::Input& input = world().Get<engine::Input>();
+    bool tapped = false;
+    while (!tapped) {
+        // While game time stands still (the pause menu is up) a tap is the menu's.
+        if (input.touchEnded() && time().deltaTime > 0.0f) {
+            tapped = true;
+            audioManager->PlayPopUpEffect();
+        }
+        co_await engine::NextFrame();
+    }
+    world().Destroy(go);
+    playerStarted = true;
+    onPlayerStarted.Raise();
+    playerCollider->SetEnabled(true);
+    audioManager->PlayLevelMusic(SceneController::currentAct - 1, true);
 }
 
 } // namespace game

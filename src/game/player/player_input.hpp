@@ -3,10 +3,15 @@
 // move, decides the velocity (run, jump, variable jump height, wall slide and wall jump, mid-air hop,
 // gravity by state), keeps animation, particles and sound cues in step with a small state machine, and
 // asks the controller to move. It ends the level past x = 229 and starts the death sequence below y = -5.
+//
+// Landing on an enemy stomps a walker (a bounce, the walker dies) or kills the runner. A death tells the
+// level manager first; while health is left, the runner is carried in the rescue bubble from below the
+// place of death to the last checkpoint behind it, a tap alert comes up, and the next tap runs it again.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/routine.hpp"
 #include "game/player/player_state.hpp"
 
 namespace engine {
@@ -27,6 +32,11 @@ public:
     static constexpr float kRunSpeed = 4.7f;
     static constexpr float kLevelEndX = 229.0f;
     static constexpr float kFallOutY = -5.0f;
+    // The rescue bubble starts at this height under the place of death.
+    static constexpr float kBubbleStartY = -2.0f;
+    // The bubble's carry to the checkpoint, and the upward speed the runner resumes with.
+    static constexpr float kCarrySeconds = 3.0f;
+    static constexpr float kResumeVelocityY = 3.0f;
 
     engine::Vector2 velocity;
 
@@ -80,9 +90,14 @@ public:
     // Bound to the run animation's foot-step events.
     void OnFootStepLeft();
     void OnFootStepRight();
+    // Floats the runner in the rescue bubble to the last checkpoint behind the place of death; the run
+    // goes on at the next tap. After a death that leaves health, and after a rewarded continue.
+    void ResetPlayerPosition();
 
     PlayerState state() const { return playerState; }
     bool started() const { return playerStarted; }
+    engine::Vector2 deadPosition() const { return playerDeadPosition; }
+    engine::Vector2 deadTargetPosition() const { return playerDeadTargetPosition; }
     float jumpTimer() const { return airJumpTimer; }
 
     void OnCreate() override;
@@ -94,6 +109,11 @@ private:
     void OnRightHit(engine::RaycastHit hit);
     void OnBottomHit(engine::RaycastHit hit);
     void OnPlayerDead();
+    engine::Routine WaitForOneSeconds(void (PlayerInput::*callback)());
+    engine::Routine MoveToPopUpPosition(engine::Vector2 deadPosition, engine::Vector2 targetDeadPosition);
+    engine::Routine BubbleBurstListener();
+    // The last checkpoint at or left of `x`; the first when `x` lies left of them all.
+    engine::Vector2 CheckpointBehind(float x) const;
 
     void UpdateOnGround(bool touchHeld);
     void UpdateInAir(bool touchHeld, bool touchEnded);

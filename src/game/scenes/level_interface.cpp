@@ -11,9 +11,12 @@
 #include "game/core/game_controller.hpp"
 #include "game/level/level_manager.hpp"
 #include "game/ui/coin_ui.hpp"
+#include "game/ui/game_over_ui.hpp"
 #include "game/ui/health_ui.hpp"
 #include "game/ui/level_complete_ui.hpp"
+#include "game/ui/pause_ui.hpp"
 #include "game/ui/star_ui.hpp"
+#include "game/ui/top_bar_ui.hpp"
 
 #include <string>
 
@@ -206,27 +209,67 @@ SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, Scene
     return menu;
 }
 
-// The game-over and pause menus: their layout only; their buttons come alive with the menus' behaviours.
+// A menu button's label, set by its menu in the player's language each time the menu opens.
+engine::UiText& ButtonLabel(SceneObject& button) {
+    return *button.GetChild(0)->GetBehaviour<engine::UiText>();
+}
+
+engine::UiText& MenuTitle(engine::World& world, SceneObject& panel, const char* key) {
+    return Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized(key), 54.0f,
+                 engine::TextAlignment::MiddleCenter);
+}
+
+// The game-over menu: a video offered for a continue, and the way back to the map. Its behaviour is added
+// once the menu is closed, so that it first wires its buttons when the menu opens.
 SceneObject& BuildGameOverMenu(engine::World& world, SceneObject& canvas) {
     SceneObject& panel = MenuPanel(world, canvas, "GameOverMenu", {600.0f, 390.0f});
-    Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized("gameover"), 54.0f,
-          engine::TextAlignment::MiddleCenter);
-    MenuButton(world, panel, "ContinueButton", "watchandcontinue", {0.0f, 10.0f});
-    MenuButton(world, panel, "BackButton", "back", {0.0f, -105.0f});
+    engine::UiText& title = MenuTitle(world, panel, "gameover");
+    SceneObject& continueButton = MenuButton(world, panel, "ContinueButton", "watchandcontinue", {0.0f, 10.0f});
+    SceneObject& backButton = MenuButton(world, panel, "BackButton", "back", {0.0f, -105.0f});
+    // The video's mark on the continue button.
+    Picture(Element(world, "VideoIcon", continueButton, {0.0f, 0.5f}, {-6.0f, 0.0f}, {52.0f, 52.0f}), "ui",
+            "icon_play");
     SceneObject& menu = *panel.parent();
     menu.SetActive(false);
+    auto& ui = menu.AddBehaviour<GameOverUI>();
+    ui.continueButton = continueButton.GetBehaviour<engine::UiButton>();
+    ui.returnButton = backButton.GetBehaviour<engine::UiButton>();
+    ui.gameOverTitle = &title;
+    ui.continueButtonText = &ButtonLabel(continueButton);
+    ui.backButtonText = &ButtonLabel(backButton);
     return menu;
 }
 
 SceneObject& BuildPauseMenu(engine::World& world, SceneObject& canvas) {
     SceneObject& panel = MenuPanel(world, canvas, "PauseMenu", {600.0f, 390.0f});
-    Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized("paused"), 54.0f,
-          engine::TextAlignment::MiddleCenter);
-    MenuButton(world, panel, "ContinueButton", "continue", {0.0f, 10.0f});
-    MenuButton(world, panel, "ExitButton", "back", {0.0f, -105.0f});
+    engine::UiText& title = MenuTitle(world, panel, "paused");
+    SceneObject& continueButton = MenuButton(world, panel, "ContinueButton", "continue", {0.0f, 10.0f});
+    SceneObject& exitButton = MenuButton(world, panel, "ExitButton", "back", {0.0f, -105.0f});
     SceneObject& menu = *panel.parent();
     menu.SetActive(false);
+    auto& ui = menu.AddBehaviour<PauseUI>();
+    ui.continueButton = continueButton.GetBehaviour<engine::UiButton>();
+    ui.exitButton = exitButton.GetBehaviour<engine::UiButton>();
+    ui.titletext = &title;
+    ui.continueText = &ButtonLabel(continueButton);
+    ui.backText = &ButtonLabel(exitButton);
     return menu;
+}
+
+// The bar over the play: a round pause button at the top right, left of the level's title. Drawn under
+// the menus, whose dimmed backdrop keeps it from being pressed while one is open.
+void BuildTopBar(engine::World& world, SceneObject& canvas) {
+    SceneObject& bar = world.CreateObject("TopBar", &canvas);
+    bar.SetActive(false);
+    bar.AddBehaviour<engine::UiRect>().Stretch();
+    SceneObject& pause = Element(world, "PauseButton", bar, kTopRight, {-kSideInset - 190.0f, kHudRowY},
+                                 {76.0f, 76.0f}, {1.0f, 0.5f});
+    pause.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "button_round"), Color{1.0f, 0.76f, 0.25f, 1.0f});
+    auto& button = pause.AddBehaviour<engine::UiButton>();
+    button.pressedColor = Color{0.72f, 0.6f, 0.45f, 1.0f};
+    Picture(Element(world, "Icon", pause, kCentre, {}, {44.0f, 44.0f}), "ui", "icon_pause");
+    bar.AddBehaviour<TopBarUI>().pauseButton = &button;
+    bar.SetActive(true);
 }
 
 // The tap alert: a pulsing hand in the middle of the screen, above the banner.
@@ -249,6 +292,7 @@ void BuildLevelInterface(engine::World& world, SceneObject& camera, LevelManager
     canvas.AddBehaviour<engine::Canvas>();
 
     BuildHud(world, canvas, camera);
+    BuildTopBar(world, canvas);
     levelManager.levelCompleteMenu = &BuildLevelComplete(world, canvas, camera);
     levelManager.gameOverMenu = &BuildGameOverMenu(world, canvas);
     levelManager.pauseMenu = &BuildPauseMenu(world, canvas);

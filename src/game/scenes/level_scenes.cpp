@@ -19,6 +19,9 @@
 #include "game/scenes/runner_object.hpp"
 #include "game/scenes/scene_list.hpp"
 
+#include <sstream>
+#include <string>
+
 namespace game {
 namespace {
 
@@ -147,9 +150,45 @@ std::shared_ptr<const engine::ObjectKindRegistry> LevelObjectKinds() {
     return kinds;
 }
 
+namespace {
+std::string Number(float x) {
+    std::ostringstream text;
+    text << x;
+    return text.str();
+}
+} // namespace
+
+std::string CheckDeadPositions(const engine::TiledMap& map) {
+    const engine::TiledObjectLayer* checkpoints = nullptr;
+    for (const engine::TiledLayer& layer : map.layers) {
+        if (!layer.isTiles && layer.objects.name == "DeadPositions") {
+            checkpoints = &layer.objects;
+            break;
+        }
+    }
+    if (checkpoints == nullptr) {
+        return map.path + ": no object layer \"DeadPositions\": the rescue bubble has no checkpoint to go to";
+    }
+    if (checkpoints->objects.empty()) {
+        return map.path + ": the object layer \"DeadPositions\" holds no checkpoint";
+    }
+    // The respawn walks them in file order and keeps the last one left of the place of death.
+    for (std::size_t i = 1; i < checkpoints->objects.size(); ++i) {
+        const engine::TiledObject& before = checkpoints->objects[i - 1];
+        const engine::TiledObject& after = checkpoints->objects[i];
+        if (!(after.rect.center.x > before.rect.center.x)) {
+            return map.path + ": \"DeadPositions\": checkpoint " + std::to_string(after.id) + " at x " +
+                   Number(after.rect.center.x) + " is not right of checkpoint " +
+                   std::to_string(before.id) + " before it at x " + Number(before.rect.center.x) +
+                   " (they must run left to right in file order)";
+        }
+    }
+    return {};
+}
+
 engine::SceneDefinition LevelSceneDefinition(const std::string& sceneName) {
     return engine::LevelSceneDefinition(sceneName, "levels/" + sceneName + ".tmx", LevelObjectKinds(),
-                                        BuildLevelExtras);
+                                        BuildLevelExtras, CheckDeadPositions);
 }
 
 } // namespace game

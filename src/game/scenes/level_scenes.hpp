@@ -11,6 +11,7 @@
 namespace engine {
 class ObjectKindRegistry;
 class SceneObject;
+struct TiledMap;
 } // namespace engine
 
 namespace game {
@@ -23,7 +24,11 @@ std::shared_ptr<const engine::ObjectKindRegistry> LevelObjectKinds();
 // enemies' layer with its collider, picture, animation and behaviours. Level files place them as "Enemy".
 void BuildEnemy(engine::SceneObject& object, int enemyType, bool isGoingRight);
 
-// "Level23" from content/levels/Level23.tmx.
+// The checkpoints of a level: the object layer "DeadPositions", at least one, in growing x. An empty
+// text when `map` has them, else the error line naming the level file.
+std::string CheckDeadPositions(const engine::TiledMap& map);
+
+// "Level23" from content/levels/Level23.tmx; a file without fit checkpoints fails the load.
 engine::SceneDefinition LevelSceneDefinition(const std::string& sceneName);
 
 } // namespace game
