@@ -136,6 +136,23 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
         }
     }
 
+    // The solver's touches for the level, found ahead of time by tools/level_solver and shipped beside it.
+    if (o.autoplay) {
+        if (!game::LevelOfScene(o.scene) || !o.inputFile.empty()) {
+            std::fprintf(stderr,
+                         "seasons-run: --autoplay plays a level: it needs --scene LevelNN and no --input\n");
+            return 2;
+        }
+        const std::filesystem::path solution = contentDir / "levels" / "solutions" / (o.scene + ".input");
+        std::string error;
+        auto parsed = engine::InputScript::Load(solution.string(), error);
+        if (!parsed) {
+            std::fprintf(stderr, "seasons-run: --autoplay: %s\n", error.c_str());
+            return 2;
+        }
+        script = std::move(*parsed);
+    }
+
     std::filesystem::create_directories(dataDir, ec);
     engine::Log::SetFile(dataDir / "log.txt");
     engine::PreferenceStore::Instance().Open(PrefsFile(dataDir));
@@ -144,10 +161,6 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
     }
     engine::Content::SetRoots({contentDir, executable.parent_path() / "content"});
 
-    if (o.autoplay) {
-        engine::Log::Info(
-            "--autoplay: the level solver is not part of this build yet; the runner waits for touches");
-    }
     engine::World world;
     // The sound device opens in the background; headless and muted runs have none.
     engine::Audio& audio = world.Get<engine::Audio>();

@@ -158,11 +158,10 @@ void LevelSolver::TakeMoreCoins(Solution& best) {
                     // It went past the pick-up and met trouble later: the touches after it no longer fit, so
                     // the rest is found again from this touch on.
                     Solution rest{next.plan, {}};
-                    rest.plan.touches.erase(std::remove_if(rest.plan.touches.begin(), rest.plan.touches.end(),
-                                                           [press](const TouchPlan::Touch& t) {
-                                                               return t.pressFrame > press;
-                                                           }),
-                                            rest.plan.touches.end());
+                    rest.plan.touches.erase(
+                        std::remove_if(rest.plan.touches.begin(), rest.plan.touches.end(),
+                                       [press](const TouchPlan::Touch& t) { return t.pressFrame > press; }),
+                        rest.plan.touches.end());
                     rest.outcome = Try(rest.plan);
                     if (std::optional<Solution> done = Finish(rest, kMaxDepth)) {
                         next = std::move(*done);
@@ -199,9 +198,10 @@ std::vector<TouchMargin> LevelSolver::Margins(const Solution& solution) const {
         TouchPlan::Touch& t = plan.touches[i];
         t.pressFrame += by;
         t.releaseFrame += by;
-        const bool clear = (i == 0 || plan.touches[i - 1].releaseFrame < t.pressFrame - 1) &&
-                           (i + 1 == plan.touches.size() || t.releaseFrame < plan.touches[i + 1].pressFrame - 1) &&
-                           t.pressFrame > 0;
+        const bool clear =
+            (i == 0 || plan.touches[i - 1].releaseFrame < t.pressFrame - 1) &&
+            (i + 1 == plan.touches.size() || t.releaseFrame < plan.touches[i + 1].pressFrame - 1) &&
+            t.pressFrame > 0;
         return clear && trial_.Run(plan).finished();
     };
     for (std::size_t i = 0; i < solution.plan.touches.size(); ++i) {
@@ -216,6 +216,25 @@ std::vector<TouchMargin> LevelSolver::Margins(const Solution& solution) const {
         margins.push_back(m);
     }
     return margins;
+}
+
+Solution LevelSolver::Centre(const Solution& solution, std::vector<TouchMargin>& margins) const {
+    Solution centred = solution;
+    for (std::size_t i = 0; i < centred.plan.touches.size() && i < margins.size(); ++i) {
+        const int by = (margins[i].later - margins[i].earlier) / 2;
+        if (by == 0) {
+            continue;
+        }
+        TouchPlan plan = centred.plan;
+        plan.touches[i].pressFrame += by;
+        plan.touches[i].releaseFrame += by;
+        TrialOutcome o = trial_.Run(plan);
+        if (o.finished() && o.stars >= centred.outcome.stars) {
+            centred = {std::move(plan), std::move(o)};
+        }
+    }
+    margins = Margins(centred);
+    return centred;
 }
 
 } // namespace solver

@@ -41,6 +41,10 @@ public:
     // Margins of each touch of `solution`.
     std::vector<TouchMargin> Margins(const Solution& solution) const;
 
+    // Each touch moved to the middle of its margin where the run still finishes with the same stars, so
+    // that a shipped solution stands small changes; `margins` become those of the result.
+    Solution Centre(const Solution& solution, std::vector<TouchMargin>& margins) const;
+
     int trials() const { return trials_; }
 
 private:

@@ -73,7 +73,8 @@ TrialOutcome LevelTrial::Run(const engine::TouchPlan& plan, int frameLimit) cons
         if (level == nullptr) {
             level = world.FindObjectOfType<game::LevelManager>();
             player = world.FindObjectOfType<game::PlayerInput>();
-            controller = player != nullptr ? player->sceneObject().GetBehaviour<game::PlayerController>() : nullptr;
+            controller =
+                player != nullptr ? player->sceneObject().GetBehaviour<game::PlayerController>() : nullptr;
             headwayFrame = frame;
             if (level == nullptr || player == nullptr) {
                 continue;
@@ -96,7 +97,8 @@ TrialOutcome LevelTrial::Run(const engine::TouchPlan& plan, int frameLimit) cons
             out.stars = level->finishStars();
             break;
         }
-        if (player->state() == game::PlayerState::Dead || level->playerHealth < game::LevelManager::kStartHealth) {
+        if (player->state() == game::PlayerState::Dead ||
+            level->playerHealth < game::LevelManager::kStartHealth) {
             out.end = TrialEnd::Died;
             break;
         }

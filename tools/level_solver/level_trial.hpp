@@ -24,17 +24,18 @@ enum class TrialEnd {
 
 struct TrialOutcome {
     TrialEnd end = TrialEnd::Cut;
-    int frames = 0;           // frames run, counted from the program's first frame
-    int endFrame = 0;         // the frame of the finish, the death, or the last headway
-    float x = 0.0f;           // the runner's x at endFrame
-    float bestX = 0.0f;       // the furthest x reached
-    float bestY = -1e9f;      // the highest y reached
-    int coins = 0;            // coins of the level taken so far (boxes count one, machines' coins each)
-    int totalCoins = 0;       // the level's total
-    int stars = 0;            // stars of a finish
+    int frames = 0;            // frames run, counted from the program's first frame
+    int endFrame = 0;          // the frame of the finish, the death, or the last headway
+    float x = 0.0f;            // the runner's x at endFrame
+    float bestX = 0.0f;        // the furthest x reached
+    float bestY = -1e9f;       // the highest y reached
+    int coins = 0;             // coins of the level taken so far (boxes count one, machines' coins each)
+    int totalCoins = 0;        // the level's total
+    int stars = 0;             // stars of a finish
     int lastGroundedFrame = 0; // the last frame the runner stood on something before the end
-    std::vector<float> path;   // the runner's x in each frame from the level's first (path[0]: frame firstLevelFrame)
-    int firstLevelFrame = 0;   // the first frame with the level built
+    std::vector<float>
+        path; // the runner's x in each frame from the level's first (path[0]: frame firstLevelFrame)
+    int firstLevelFrame = 0; // the first frame with the level built
     // Pick-ups still there when the run ended (x, y): coins, surprise boxes not opened, machines not fired.
     std::vector<engine::Vector2> pickupsLeft;
     // The runner's x in `frame`, or the nearest frame recorded.

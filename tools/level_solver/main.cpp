@@ -25,9 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "level-solver: %s\nusage: level-solver [--content-dir DIR] [--out-dir DIR] "
-                         "[--budget SECONDS] [--no-margins] LEVEL...\n"
-                         "       level-solver --replay FILE [--content-dir DIR] LEVEL\n",
+    std::fprintf(stderr,
+                 "level-solver: %s\nusage: level-solver [--content-dir DIR] [--out-dir DIR] "
+                 "[--budget SECONDS] [--no-margins] LEVEL...\n"
+                 "       level-solver --replay FILE [--content-dir DIR] LEVEL\n",
                  why);
     return 2;
 }
@@ -114,19 +115,26 @@ int main(int argc, char** argv) {
         solver::LevelSolver search(trial);
         const auto started = std::chrono::steady_clock::now();
         const std::optional<solver::Solution> found = search.Solve(std::chrono::duration<double>(budget));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (!found) {
             std::printf("%s: not solved in %.1f s (%d trials)\n", level.c_str(), seconds, search.trials());
             status = 1;
             continue;
         }
-        const solver::TrialOutcome& o = found->outcome;
+        const double speed = trial.framesSimulated() * solver::LevelTrial::kFrameSeconds / seconds;
+        solver::Solution best = *found;
+        std::vector<solver::TouchMargin> m;
+        if (margins) {
+            m = search.Margins(best);
+            best = search.Centre(best, m);
+        }
+        const solver::TrialOutcome& o = best.outcome;
         std::printf("%s: solved, %d stars, coins %d of %d, %zu touches, %.1f s, %d trials, %.0f simulated "
                     "s per wall s\n",
-                    level.c_str(), o.stars, o.coins, o.totalCoins, found->plan.touches.size(), seconds,
-                    search.trials(), trial.framesSimulated() * solver::LevelTrial::kFrameSeconds / seconds);
+                    level.c_str(), o.stars, o.coins, o.totalCoins, best.plan.touches.size(), seconds,
+                    search.trials(), speed);
         if (margins) {
-            const std::vector<solver::TouchMargin> m = search.Margins(*found);
             std::vector<int> frames;
             std::string each;
             for (const solver::TouchMargin& t : m) {
@@ -135,14 +143,14 @@ int main(int argc, char** argv) {
                         std::to_string(t.later);
             }
             std::sort(frames.begin(), frames.end());
-            std::printf("%s: margin min %d, median %d frames (touch frame:-earlier/+later)%s\n", level.c_str(),
-                        frames.empty() ? 0 : frames.front(), frames.empty() ? 0 : frames[frames.size() / 2],
-                        each.c_str());
+            std::printf("%s: margin min %d, median %d frames (touch frame:-earlier/+later)%s\n",
+                        level.c_str(), frames.empty() ? 0 : frames.front(),
+                        frames.empty() ? 0 : frames[frames.size() / 2], each.c_str());
         }
         if (!outDir.empty()) {
             fs::create_directories(outDir, ec);
             const fs::path file = outDir / (level + ".input");
-            std::ofstream(file) << found->plan.ToText(
+            std::ofstream(file) << best.plan.ToText(
                 solver::LevelTrial::kFrameSeconds,
                 level + " played by the level solver: " + std::to_string(o.stars) + " stars, " +
                     std::to_string(o.coins) + " of " + std::to_string(o.totalCoins) +

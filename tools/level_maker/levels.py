@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""The levels after Level 1-1, each with its one idea. Writes content/levels/LevelNN.tmx; run from the
+repository root: python3 tools/level_maker/levels.py [LevelNN ...]"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from level_maker import Level  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(__file__), '..', '..', 'content', 'levels')
+
+
+def finish(lv, seed):
+    """Safe ground to the right edge, the end arch at 226 and checkpoints every 35 units or less."""
+    lv.run(240 - lv.x)
+    for x in range(2, 226, 35):
+        c = x
+        while lv.surface[c] is None or lv.surface[c] != lv.surface[c + 1]:
+            c -= 1
+        lv.checkpoint(c)
+    if 212 not in lv.checkpoints:
+        lv.checkpoint(212)
+    lv.flowers(seed)
+    return lv
+
+
+def level12():
+    """Spring 2: the widening gaps. Pits grow from two tiles to four; coins arc over each one the way a
+    jump goes, and a row hangs high over every long run for the runner who jumps there too."""
+    lv = Level('spring').run(20)
+    lv.coin_row(13, 3, 4)
+    pits = [2, 2, 3, 3, 3, 4, 3, 4, 4, 4]
+    runs = [14, 12, 10, 14, 9, 12, 8, 11, 9]
+    for i, w in enumerate(pits):
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, 3, w + 2, rise=1.8)
+        if i < len(runs):
+            x = lv.x
+            lv.run(runs[i])
+            if runs[i] >= 11:
+                lv.coin_row(x + runs[i] // 2 - 2, 6, 3)  # high: a jump on the flat
+            if i % 3 == 1:
+                lv.box(x + runs[i] // 2 + 2, 5)
+    return finish(lv, 12)
+
+
+def level13():
+    """Spring 3: the staircase. Steps of one and two tiles climb to a lookout eight tiles up, then the
+    ground drops away in one long fall; coins lie on each step's edge and on the pillars beside the way."""
+    lv = Level('spring').run(22)
+    lv.coin_row(14, 3, 4)
+    for rise, n in [(1, 8), (1, 8), (-2, 10), (1, 6), (2, 8), (1, 7), (-1, 8), (2, 8), (1, 6), (1, 10)]:
+        lv.height(lv.y + rise)
+        x = lv.x
+        lv.run(n)
+        lv.coin_row(x + 1, lv.y, 2)
+        if n >= 8:
+            lv.coin_row(x + n - 3, lv.y + 3, 2)  # over the step's far end: a jump
+    # The lookout, then the fall back to the meadow with a coin line down it.
+    top = lv.y
+    x = lv.x
+    lv.height(3).run(12)
+    lv.coin_row(x, top - 1, 5, dx=1.0, dy=-1.0)
+    lv.box(x + 8, 5)
+    for rise, n in [(1, 6), (1, 6), (-2, 8), (2, 6), (-1, 8), (-1, 10)]:
+        lv.height(lv.y + rise)
+        x = lv.x
+        lv.run(n)
+        lv.coin_row(x + 1, lv.y, 2)
+    return finish(lv, 13)
+
+
+def level14():
+    """Spring 4: walkers. They come along the meadow alone, then in pairs and threes; a stomp throws the
+    runner high, and the coins above each group are only for those who land on the walkers."""
+    lv = Level('spring').run(30)
+    lv.coin_row(14, 3, 4)
+    groups = [(1, 0), (1, 1), (2, 0), (1, 2), (2, 1), (3, 0), (2, 2), (3, 1)]
+    for i, (count, pit) in enumerate(groups):
+        x = lv.x
+        lv.run(14)
+        for k in range(count):
+            lv.walker(x + 9 + 2 * k)
+        lv.coin_row(x + 9, 6, count)  # the stomp's height
+        lv.coin_row(x + 1, 3, 5)
+        if pit:
+            lv.pit(pit + 1)
+            lv.coin_arc(lv.x - pit - 2, 3, pit + 3, rise=1.8)
+        if i % 3 == 2:
+            lv.box(x + 4, 5)
+    return finish(lv, 14)
+
+
+LEVELS = {'Level12': level12, 'Level13': level13, 'Level14': level14}
+
+if __name__ == '__main__':
+    names = sys.argv[1:] or list(LEVELS)
+    for name in names:
+        total = LEVELS[name]().write(os.path.join(OUT, name + '.tmx'))
+        print(f'{name}: {total} coins in all')
