@@ -10,8 +10,9 @@ void TouchPlan::Add(Touch touch) {
     if (touch.releaseFrame <= touch.pressFrame) {
         touch.releaseFrame = touch.pressFrame + 1;
     }
-    const auto at = std::lower_bound(touches.begin(), touches.end(), touch,
-                                     [](const Touch& a, const Touch& b) { return a.pressFrame < b.pressFrame; });
+    const auto at =
+        std::lower_bound(touches.begin(), touches.end(), touch,
+                         [](const Touch& a, const Touch& b) { return a.pressFrame < b.pressFrame; });
     // A press needs the touch up in the frame before it: the one before ends in time, this one ends before
     // the next begins.
     if (at != touches.begin()) {
@@ -53,7 +54,8 @@ std::string TouchPlan::ToText(double frameSeconds, const std::string& comment) c
     std::string text = "# " + comment + "\n";
     char line[64];
     for (const InputEvent& e : ToScript(frameSeconds).events) {
-        std::snprintf(line, sizeof line, "%.4f %s\n", e.time, e.kind == InputEvent::Kind::Press ? "press" : "release");
+        std::snprintf(line, sizeof line, "%.4f %s\n", e.time,
+                      e.kind == InputEvent::Kind::Press ? "press" : "release");
         text += line;
     }
     return text;
