@@ -6,6 +6,7 @@
 #include "enemy_art.hpp"
 #include "item_art.hpp"
 #include "level_fx_art.hpp"
+#include "rescue_art.hpp"
 #include "runner_art.hpp"
 #include "season_palette.hpp"
 #include "splash_art.hpp"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(tilesetDir);
         for (const SpriteAtlas& sheet :
              {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(), UiArt().paint(),
-              LevelFxArt().paint(), AdsArt().paint(), SplashArt().paint()}) {
+              LevelFxArt().paint(), AdsArt().paint(), SplashArt().paint(), RescueArt().paint()}) {
             sheet.write(artDir);
             std::cout << sheet.sheetName() << ": " << sheet.spriteNames().size() << " sprites\n";
         }

@@ -243,6 +243,21 @@ void paintRunner(Painter& p, const Pose& pose) {
 }
 
 // The six frames of the run. The feet take turns: foot A plants on frame 1, foot B on frame 4.
+// The runner carried in the rescue bubble.
+Pose calmPose() {
+    Pose calm;
+    calm.eyes = Eyes::Happy;
+    calm.mouth = Mouth::Smile;
+    calm.backFoot = {-9.0, -3.0};
+    calm.frontFoot = {9.0, -4.0};
+    calm.backFootTilt = 0.3;
+    calm.frontFootTilt = -0.3;
+    calm.backHand = {-22.0, -44.0};
+    calm.frontHand = {22.0, -44.0};
+    calm.tailAngle = -0.9;
+    return calm;
+}
+
 Pose runPose(int frame) {
     struct Key {
         Point a, b;
@@ -444,16 +459,7 @@ SpriteAtlas RunnerArt::paint() const {
 
     // Floating in the rescue bubble (1.6 units across). The runner inside keeps its feet where every
     // other frame has them, so swapping frames does not move it.
-    Pose calm = idle;
-    calm.eyes = Eyes::Happy;
-    calm.mouth = Mouth::Smile;
-    calm.backFoot = {-9.0, -3.0};
-    calm.frontFoot = {9.0, -4.0};
-    calm.backFootTilt = 0.3;
-    calm.frontFootTilt = -0.3;
-    calm.backHand = {-22.0, -44.0};
-    calm.frontHand = {22.0, -44.0};
-    calm.tailAngle = -0.9;
+    const Pose calm = calmPose();
     constexpr int kBubble = 112;
     constexpr double kRadius = 51.0;
     constexpr double kCentre = kBubble / 2.0;
@@ -480,4 +486,8 @@ SpriteAtlas RunnerArt::paint() const {
         p.fill([&] { p.circle(kCentre + 34.0, kCentre + 26.0, 2.5); }, Color::hex(0xffffff, 0.7));
     });
     return atlas;
+}
+
+void paintRescuedRunner(Painter& p) {
+    paintRunner(p, calmPose());
 }

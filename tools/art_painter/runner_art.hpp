@@ -8,3 +8,9 @@ class RunnerArt {
 public:
     SpriteAtlas paint() const;
 };
+
+class Painter;
+
+// Paints the runner as it floats in the rescue bubble (calm, eyes closed, hands up), its feet at the
+// painter's origin; the "rescue" sheet draws it inside its wobbling bubbles.
+void paintRescuedRunner(Painter& p);

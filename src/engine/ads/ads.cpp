@@ -201,7 +201,8 @@ void Ads::UpdateVideo(World& world) {
         const bool tapped = input->touchBegan();
         const Vector2 at = input->touchPosition();
         input->CaptureTouch();
-        if (tapped && closeButtonOnScreen().Contains(at)) {
+        // Escape (a phone's back key) dismisses it as its close button does.
+        if ((tapped && closeButtonOnScreen().Contains(at)) || input->KeyPressed("Escape")) {
             CloseVideo();
         }
     }

@@ -10,8 +10,9 @@
 //
 // Drawing (an overlay over the user interface): the visible banner as a strip across the bottom edge,
 // marked as a test ad; a rewarded video that is shown covers the whole screen with a countdown and a
-// close button, and takes every touch while it is up. Watched to the end it earns its reward; closed
-// early it earns nothing. Either way closing raises its closed event.
+// close button (Escape, a phone's back key, closes it too), and takes every touch while it is up.
+// Watched to the end it earns its reward; closed early it earns nothing. Either way closing raises its
+// closed event.
 
 #include "engine/ads/ad_types.hpp"
 #include "engine/core/math.hpp"

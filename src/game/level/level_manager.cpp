@@ -141,7 +141,8 @@ void LevelManager::ContinueToGame() {
 }
 
 void LevelManager::RewardPlayer() {
-    const std::shared_ptr<engine::RewardedAd>& video = adManager != nullptr ? adManager->rewardBasedVideo : nullptr;
+    const std::shared_ptr<engine::RewardedAd>& video =
+        adManager != nullptr ? adManager->rewardBasedVideo : nullptr;
     if (video == nullptr || !video->IsLoaded()) {
         return;
     }

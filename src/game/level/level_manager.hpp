@@ -47,6 +47,7 @@ private:
     StarUI* starUI = nullptr;
     LevelCompleteUI* levelCompleteUI = nullptr;
     engine::UiText* levelTitle = nullptr;
+    // For the rewarded continue of the game-over menu.
     AdManager* adManager = nullptr;
     SceneController* sceneController = nullptr;
 

@@ -333,7 +333,8 @@ engine::Vector2 PlayerInput::CheckpointBehind(float x) const {
     return behind;
 }
 
-engine::Routine PlayerInput::MoveToPopUpPosition(engine::Vector2 deadPosition, engine::Vector2 targetDeadPosition) {
+engine::Routine PlayerInput::MoveToPopUpPosition(engine::Vector2 deadPosition,
+                                                 engine::Vector2 targetDeadPosition) {
     co_await engine::WaitForSeconds(1.0f);
     audioManager->PlaySwooshEffect();
     float time = 0.0f;
@@ -351,7 +352,8 @@ engine::Routine PlayerInput::MoveToPopUpPosition(engine::Vector2 deadPosition, e
 }
 
 engine::Routine PlayerInput::BubbleBurstListener() {
-    engine::SceneObject& go = world().Instantiate(levelManager->touchAlertPrefab, *levelManager->canvasTransform);
+    engine::SceneObject& go =
+        world().Instantiate(levelManager->touchAlertPrefab, *levelManager->canvasTransform);
     co_await engine::WaitForSeconds(0.05f);
     const engine::Input& input = world().Get<engine::Input>();
     bool tapped = false;

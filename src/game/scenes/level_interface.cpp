@@ -71,11 +71,15 @@ engine::UiText& Label(SceneObject& o, std::string_view text, float size, engine:
     return label;
 }
 
-// A star that lights with a bounce and a sparkle ("StarCollected"), dark until then.
+// A star that lights with a bounce ("StarCollected"), dark until then; the level-complete screen's
+// stars sparkle as they fill in.
 engine::Animator& Star(engine::World& world, const char* name, SceneObject& parent, Vector2 anchor,
-                       Vector2 position, float size) {
+                       Vector2 position, float size, bool sparkles) {
     SceneObject& star = Element(world, name, parent, anchor, position, {size, size});
     Picture(star, "items", "star_off");
+    if (!sparkles) {
+        return star.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("hud_star"));
+    }
     SceneObject& sparkle = Element(world, "Sparkle", star, kCentre, {}, {size * 1.6f, size * 1.6f});
     Picture(sparkle, "level_fx", "sparkle_big").color = Color{1.0f, 1.0f, 1.0f, 0.0f};
     return star.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("star"));
@@ -107,10 +111,11 @@ void BuildHud(engine::World& world, SceneObject& canvas, SceneObject& camera) {
     hud.AddBehaviour<engine::UiRect>().Stretch();
 
     // Health, then coins, along the top left, on a pill that keeps them readable over any sky.
-    Picture(Element(world, "HudPill", hud, kTopLeft, {kSideInset - 12.0f, kHudRowY}, {370.0f, 64.0f}, {0.0f, 0.5f}),
+    Picture(Element(world, "HudPill", hud, kTopLeft, {kSideInset - 12.0f, kHudRowY}, {370.0f, 64.0f},
+                    {0.0f, 0.5f}),
             "level_fx", "hud_pill");
-    Picture(Element(world, "HealthIcon", hud, kTopLeft, {kSideInset + 28.0f, kHudRowY}, {58.0f, 52.0f}), "items",
-            "heart");
+    Picture(Element(world, "HealthIcon", hud, kTopLeft, {kSideInset + 28.0f, kHudRowY}, {58.0f, 52.0f}),
+            "items", "heart");
     SceneObject& health = Element(world, "HealthText", hud, kTopLeft, {kSideInset + 64.0f, kHudRowY},
                                   {110.0f, 56.0f}, {0.0f, 0.5f});
     health.AddBehaviour<HealthUI>().healthText =
@@ -141,7 +146,7 @@ void BuildHud(engine::World& world, SceneObject& canvas, SceneObject& camera) {
     const char* names[] = {"Star1", "Star2", "Star3"};
     for (int i = 0; i < 3; ++i) {
         const float x = kStarBarWidth * (0.25f * static_cast<float>(i + 1) - 0.5f);
-        *stars[i] = &Star(world, names[i], back, kCentre, {x, 0.0f}, 58.0f);
+        *stars[i] = &Star(world, names[i], back, kCentre, {x, 0.0f}, 58.0f, false);
         const Vector2 canvasAt{engine::Canvas::kReferenceResolution.x * 0.5f + x,
                                engine::Canvas::kReferenceResolution.y + kHudRowY};
         *bursts[i] = &StarBurst(world, camera, canvasAt);
@@ -169,7 +174,8 @@ SceneObject& MenuPanel(engine::World& world, SceneObject& canvas, const char* na
 SceneObject& MenuButton(engine::World& world, SceneObject& parent, const char* name, const char* key,
                         Vector2 position) {
     SceneObject& button = Element(world, name, parent, kCentre, position, {300.0f, 88.0f});
-    button.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "button_wide"), Color{1.0f, 0.76f, 0.25f, 1.0f});
+    button.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "button_wide"),
+                                         Color{1.0f, 0.76f, 0.25f, 1.0f});
     button.AddBehaviour<engine::UiButton>();
     Label(Element(world, "Text", button, kCentre, {}, {280.0f, 80.0f}), Localized(key), 38.0f,
           engine::TextAlignment::MiddleCenter);
@@ -184,7 +190,8 @@ SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, Scene
     SceneObject& dim = world.CreateObject("Dim", &menu);
     dim.AddBehaviour<engine::UiRect>().Stretch();
     dim.AddBehaviour<engine::UiImage>(Color{0.05f, 0.03f, 0.12f, 0.4f});
-    SceneObject& panel = Element(world, "Panel", menu, kCentre, {0.0f, kMenuCentreY - 10.0f}, {600.0f, 390.0f});
+    SceneObject& panel =
+        Element(world, "Panel", menu, kCentre, {0.0f, kMenuCentreY - 10.0f}, {600.0f, 390.0f});
     Picture(panel, "ui", "panel");
 
     auto& screen = menu.AddBehaviour<LevelCompleteUI>();
@@ -197,7 +204,8 @@ SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, Scene
     const float sizes[] = {118.0f, 140.0f, 118.0f};
     const char* names[] = {"Star1", "Star2", "Star3"};
     for (int i = 0; i < 3; ++i) {
-        screen.starAnimators.push_back(&Star(world, names[i], panel, kCentre, {xs[i], ys[i]}, sizes[i]));
+        screen.starAnimators.push_back(
+            &Star(world, names[i], panel, kCentre, {xs[i], ys[i]}, sizes[i], true));
         const Vector2 canvasAt{engine::Canvas::kReferenceResolution.x * 0.5f + xs[i],
                                engine::Canvas::kReferenceResolution.y * 0.5f + kMenuCentreY - 10.0f + ys[i]};
         screen.starParticles.push_back(&StarBurst(world, camera, canvasAt));
@@ -215,8 +223,8 @@ engine::UiText& ButtonLabel(SceneObject& button) {
 }
 
 engine::UiText& MenuTitle(engine::World& world, SceneObject& panel, const char* key) {
-    return Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized(key), 54.0f,
-                 engine::TextAlignment::MiddleCenter);
+    return Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized(key),
+                 54.0f, engine::TextAlignment::MiddleCenter);
 }
 
 // The game-over menu: a video offered for a continue, and the way back to the map. Its behaviour is added
@@ -224,10 +232,17 @@ engine::UiText& MenuTitle(engine::World& world, SceneObject& panel, const char* 
 SceneObject& BuildGameOverMenu(engine::World& world, SceneObject& canvas) {
     SceneObject& panel = MenuPanel(world, canvas, "GameOverMenu", {600.0f, 390.0f});
     engine::UiText& title = MenuTitle(world, panel, "gameover");
-    SceneObject& continueButton = MenuButton(world, panel, "ContinueButton", "watchandcontinue", {0.0f, 10.0f});
+    SceneObject& continueButton =
+        MenuButton(world, panel, "ContinueButton", "watchandcontinue", {0.0f, 10.0f});
     SceneObject& backButton = MenuButton(world, panel, "BackButton", "back", {0.0f, -105.0f});
-    // The video's mark on the continue button.
-    Picture(Element(world, "VideoIcon", continueButton, {0.0f, 0.5f}, {-6.0f, 0.0f}, {52.0f, 52.0f}), "ui",
+    // The continue button is wider, with the video's mark at its left and its words beside it: the
+    // words run long in some languages.
+    continueButton.GetBehaviour<engine::UiRect>()->Place(kCentre, {0.0f, 10.0f}, {430.0f, 88.0f});
+    engine::UiText& continueWords = ButtonLabel(continueButton);
+    continueWords.sceneObject().GetBehaviour<engine::UiRect>()->Place(kCentre, {26.0f, 0.0f},
+                                                                      {350.0f, 80.0f});
+    continueWords.fontSize = 34.0f;
+    Picture(Element(world, "VideoIcon", continueButton, {0.0f, 0.5f}, {48.0f, 0.0f}, {48.0f, 48.0f}), "ui",
             "icon_play");
     SceneObject& menu = *panel.parent();
     menu.SetActive(false);
@@ -264,7 +279,8 @@ void BuildTopBar(engine::World& world, SceneObject& canvas) {
     bar.AddBehaviour<engine::UiRect>().Stretch();
     SceneObject& pause = Element(world, "PauseButton", bar, kTopRight, {-kSideInset - 190.0f, kHudRowY},
                                  {76.0f, 76.0f}, {1.0f, 0.5f});
-    pause.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "button_round"), Color{1.0f, 0.76f, 0.25f, 1.0f});
+    pause.AddBehaviour<engine::UiImage>(engine::Sprite::Find("ui", "button_round"),
+                                        Color{1.0f, 0.76f, 0.25f, 1.0f});
     auto& button = pause.AddBehaviour<engine::UiButton>();
     button.pressedColor = Color{0.72f, 0.6f, 0.45f, 1.0f};
     Picture(Element(world, "Icon", pause, kCentre, {}, {44.0f, 44.0f}), "ui", "icon_pause");
@@ -282,6 +298,8 @@ engine::ObjectTemplate TouchAlertTemplate(engine::World& world) {
     root.AddBehaviour<engine::UiRect>().Place(kCentre, {0.0f, kMenuCentreY - 60.0f}, {150.0f, 150.0f});
     Picture(root, "items", "touch_alert_0");
     root.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("touch_alert"));
+    Label(Element(world, "Text", root, kCentre, {0.0f, 112.0f}, {640.0f, 64.0f}), Localized("taptocontinue"),
+          44.0f, engine::TextAlignment::MiddleCenter);
     return alert;
 }
 

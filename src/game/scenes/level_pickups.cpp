@@ -39,12 +39,19 @@ engine::ParticleEmitter& AddBurst(engine::World& world, const char* name, const 
 } // namespace
 
 void BuildCoin(SceneObject& object) {
+    // A root of its own, not a child of its layer's object: placing it and checking it against the view
+    // every frame need only its own transform.
+    if (!object.isTemplate()) {
+        object.SetParent(nullptr);
+    }
     object.SetTag("Coin");
     object.SetLayer(layers::kCoin);
     auto& box = object.AddBehaviour<engine::BoxCollider>();
     box.isTrigger = true;
     box.size = {0.6f, 0.6f};
-    AddPicture(object, "coin_0", kPickupOrder);
+    // The picture on the coin itself, for the same reason.
+    object.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("items", "coin_0")).sortingOrder =
+        kPickupOrder;
     object.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("coin"));
 }
 
@@ -56,7 +63,8 @@ void BuildSupriseBox(SceneObject& object) {
     object.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("suprise_box"));
 }
 
-void BuildCoinMatic(SceneObject& object, engine::ObjectTemplate coin, int spawnCount, CoinDirection direction) {
+void BuildCoinMatic(SceneObject& object, engine::ObjectTemplate coin, int spawnCount,
+                    CoinDirection direction) {
     object.SetLayer(layers::kSensor);
     auto& box = object.AddBehaviour<engine::BoxCollider>();
     box.isTrigger = true;

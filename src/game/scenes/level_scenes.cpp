@@ -12,8 +12,8 @@
 #include "game/level/enemy.hpp"
 #include "game/level/enemy_movement.hpp"
 #include "game/level/level_end_anouncer.hpp"
-#include "game/scenes/backdrop.hpp"
 #include "game/level/level_manager.hpp"
+#include "game/scenes/backdrop.hpp"
 #include "game/scenes/level_interface.hpp"
 #include "game/scenes/level_pickups.hpp"
 #include "game/scenes/runner_object.hpp"
@@ -125,6 +125,9 @@ void BuildEnemy(SceneObject& object, int enemyType, bool isGoingRight) {
 
     object.AddBehaviour<Enemy>().enemyType = enemyType;
     if (enemyType == 0) {
+        // The dust a stomp raises: nothing to see until the "Dead" animation plays it.
+        auto& puff = object.world().CreateObject("Puff", &object);
+        puff.AddBehaviour<engine::SpriteRenderer>().sortingOrder = 9;
         auto& walker = object.AddBehaviour<EnemyMovement>();
         walker._skinWidth = 0.02f;
         walker.isGoingRight = isGoingRight;
@@ -178,8 +181,8 @@ std::string CheckDeadPositions(const engine::TiledMap& map) {
         const engine::TiledObject& after = checkpoints->objects[i];
         if (!(after.rect.center.x > before.rect.center.x)) {
             return map.path + ": \"DeadPositions\": checkpoint " + std::to_string(after.id) + " at x " +
-                   Number(after.rect.center.x) + " is not right of checkpoint " +
-                   std::to_string(before.id) + " before it at x " + Number(before.rect.center.x) +
+                   Number(after.rect.center.x) + " is not right of checkpoint " + std::to_string(before.id) +
+                   " before it at x " + Number(before.rect.center.x) +
                    " (they must run left to right in file order)";
         }
     }

@@ -8,14 +8,21 @@
 #include "game/level/level_manager.hpp"
 #include "game/services/ad_manager.hpp"
 
+#include <string>
+
 namespace game {
+namespace {
+// The text under `key` in the player's language; empty before the game has made its language table.
+std::string Localized(const char* key) {
+    return GameController::languageManager ? GameController::languageManager->GetString(key) : std::string();
+}
+} // namespace
 
 void GameOverUI::OnEnable() {
     adManager = world().FindObjectOfType<AdManager>();
-    const LanguageManager& language = *GameController::languageManager;
-    gameOverTitle->SetText(language.GetString("gameover"));
-    continueButtonText->SetText(language.GetString("watchandcontinue"));
-    backButtonText->SetText(language.GetString("back"));
+    gameOverTitle->SetText(Localized("gameover"));
+    continueButtonText->SetText(Localized("watchandcontinue"));
+    backButtonText->SetText(Localized("back"));
     levelManager = world().FindObjectOfType<LevelManager>();
     continueButton->onClick.AddListener([this] { levelManager->ContinueToGame(); });
     returnButton->onClick.AddListener([this] { levelManager->ReturnToLevelSelectionMenuWithoutAds(); });

@@ -6,13 +6,20 @@
 #include "game/core/game_controller.hpp"
 #include "game/level/level_manager.hpp"
 
+#include <string>
+
 namespace game {
+namespace {
+// The text under `key` in the player's language; empty before the game has made its language table.
+std::string Localized(const char* key) {
+    return GameController::languageManager ? GameController::languageManager->GetString(key) : std::string();
+}
+} // namespace
 
 void PauseUI::OnEnable() {
-    const LanguageManager& language = *GameController::languageManager;
-    titletext->SetText(language.GetString("paused"));
-    continueText->SetText(language.GetString("continue"));
-    backText->SetText(language.GetString("back"));
+    titletext->SetText(Localized("paused"));
+    continueText->SetText(Localized("continue"));
+    backText->SetText(Localized("back"));
     levelManager = world().FindObjectOfType<LevelManager>();
     continueButton->onClick.AddListener([this] { levelManager->ContinueFromPauseMenu(); });
     exitButton->onClick.AddListener([this] { levelManager->ReturnToLevelSelectionMenuWithoutAds(); });

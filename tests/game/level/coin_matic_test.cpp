@@ -5,8 +5,8 @@
 #include "engine/physics/box_collider.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/level/coin_effect.hpp"
-#include "game/level/object_pool.hpp"
 #include "game/level/level_fixture.hpp"
+#include "game/level/object_pool.hpp"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,8 @@ TEST(CoinMaticRowTest, AMachineShootsItsRowOneCoinEveryFiftiethOfASecondOnceOnly
         CoinDirection direction;
         Vector3 step;
     };
-    const Case cases[] = {{CoinDirection::up, {1, 1, 0}}, {CoinDirection::mid, {1, 0, 0}}, {CoinDirection::down, {1, -1, 0}}};
+    const Case cases[] = {
+        {CoinDirection::up, {1, 1, 0}}, {CoinDirection::mid, {1, 0, 0}}, {CoinDirection::down, {1, -1, 0}}};
     for (const Case& c : cases) {
         test::LevelFixture fresh{test::OpenLevel(), {2.0f, 1.0f, 0.0f}};
         engine::SceneObject& machine = fresh.AddCoinMatic({10.0f, 2.0f, 0.0f}, 4, c.direction);

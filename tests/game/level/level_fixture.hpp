@@ -5,8 +5,8 @@
 // places. The level starts with the first Step; the runner is set up half a second later.
 
 #include "engine/core/world.hpp"
-#include "game/fixture_world.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/fixture_world.hpp"
 #include "game/level/coin_matic.hpp"
 #include "game/level/level_manager.hpp"
 #include "game/physics/player_controller.hpp"
@@ -24,7 +24,8 @@ class Collider;
 namespace test {
 
 struct LevelFixture : FixtureWorld {
-    explicit LevelFixture(const std::vector<std::string>& rows, engine::Vector3 runnerFeet = {2.0f, 1.0f, 0.0f});
+    explicit LevelFixture(const std::vector<std::string>& rows,
+                          engine::Vector3 runnerFeet = {2.0f, 1.0f, 0.0f});
 
     game::LevelManager* levelManager = nullptr;
     game::PlayerInput* player = nullptr;

@@ -8,8 +8,8 @@
 #include "game/audio/audio_manager.hpp"
 #include "game/frontend/scene_controller.hpp"
 #include "game/level/camera_follow.hpp"
-#include "game/physics/layers.hpp"
 #include "game/level/level_manager.hpp"
+#include "game/physics/layers.hpp"
 #include "game/physics/player_controller.hpp"
 #include "game/player/player_input.hpp"
 #include "game/scenes/level_interface.hpp"
@@ -59,7 +59,8 @@ engine::SceneObject& LevelFixture::AddSupriseBox(engine::Cell cell) {
     return box;
 }
 
-engine::SceneObject& LevelFixture::AddCoinMatic(engine::Vector3 at, int spawnCount, game::CoinDirection direction) {
+engine::SceneObject& LevelFixture::AddCoinMatic(engine::Vector3 at, int spawnCount,
+                                                game::CoinDirection direction) {
     engine::SceneObject& machine = world.CreateObject("CoinMatic");
     machine.SetPosition(at);
     game::BuildCoinMatic(machine, game::CoinTemplate(world), spawnCount, direction);

@@ -10,9 +10,9 @@
 #include "game/core/game_controller.hpp"
 #include "game/frontend/scene_controller.hpp"
 #include "game/level/camera_follow.hpp"
+#include "game/level/level_fixture.hpp"
 #include "game/level/level_manager.hpp"
 #include "game/player/player_input.hpp"
-#include "game/level/level_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -130,8 +130,9 @@ TEST_F(LevelManagerTest, FinishingUnlocksTheNextLevelInTheActThenTheNextAct) {
         int level;
         const char* unlocked;
     };
-    const Case cases[] = {{1, 1, "level_12_unlocked"}, {3, 2, "level_33_unlocked"}, {1, 3, "level_14_unlocked"},
-                          {2, 4, "level_31_unlocked"}, {1, 4, "level_21_unlocked"}, {4, 4, "level_51_unlocked"}};
+    const Case cases[] = {{1, 1, "level_12_unlocked"}, {3, 2, "level_33_unlocked"},
+                          {1, 3, "level_14_unlocked"}, {2, 4, "level_31_unlocked"},
+                          {1, 4, "level_21_unlocked"}, {4, 4, "level_51_unlocked"}};
     for (const Case& c : cases) {
         FreshPrefs();
         SetLevel(c.act, c.level);
@@ -162,8 +163,12 @@ TEST_F(LevelManagerTest, MilestonesAreReportedForLevels11And14And44Only) {
         int level;
         const char* milestone; // null: none
     };
-    const Case cases[] = {{1, 1, "LevelOneFinished"}, {1, 4, "ActOneFinished"}, {4, 4, "GameFinished"},
-                          {2, 2, nullptr},            {1, 2, nullptr},          {2, 4, nullptr},
+    const Case cases[] = {{1, 1, "LevelOneFinished"},
+                          {1, 4, "ActOneFinished"},
+                          {4, 4, "GameFinished"},
+                          {2, 2, nullptr},
+                          {1, 2, nullptr},
+                          {2, 4, nullptr},
                           {4, 1, nullptr}};
     for (const Case& c : cases) {
         FreshPrefs();

@@ -9,10 +9,10 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/tile_map_collider.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/level/level_fixture.hpp"
 #include "game/level/level_manager.hpp"
 #include "game/level/level_tile_map_manager.hpp"
 #include "game/level/level_tile_map_manager_tutorial.hpp"
-#include "game/level/level_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,10 @@ TEST_F(LevelTileMapManagerTest, ABrickStruckFromBelowGoesWithItsSoundAndDebrisAn
     EXPECT_TRUE(level.bricks->HasTile({10, 4}));
     EXPECT_TRUE(level.bricks->HasTile({12, 4}));
     EXPECT_EQ(level.levelManager->levelCoins, 0) << "bricks are not coins";
+
+    // A ray's hit point may come out a hair below the underside it struck: still that brick.
+    level.StrikeFromBelow(*bricks, {10.5f, 3.99999f});
+    EXPECT_FALSE(level.bricks->HasTile({10, 4}));
 }
 
 TEST_F(LevelTileMapManagerTest, GroundOfAnotherTileMapIsStruckWithoutEffect) {

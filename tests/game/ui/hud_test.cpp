@@ -9,11 +9,11 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/core/game_controller.hpp"
 #include "game/frontend/scene_controller.hpp"
+#include "game/level/level_fixture.hpp"
 #include "game/level/level_manager.hpp"
 #include "game/level/level_tile_map_manager.hpp"
 #include "game/ui/level_complete_ui.hpp"
 #include "game/ui/star_ui.hpp"
-#include "game/level/level_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +125,9 @@ protected:
         SceneController::currentLevel = 0;
         game::GameController::languageManager.reset();
     }
-    bool StarLit(int i) const { return screen->starAnimators[static_cast<std::size_t>(i)]->IsInState("StarCollected"); }
+    bool StarLit(int i) const {
+        return screen->starAnimators[static_cast<std::size_t>(i)]->IsInState("StarCollected");
+    }
 
     test::LevelFixture level{test::OpenLevel()};
     engine::SceneObject* menu = nullptr;
@@ -154,7 +156,8 @@ TEST_F(LevelCompleteTest, StarsLightThirtyFiveHundredthsApartAndTheButtonComesAF
         fresh.Step();
         engine::SceneObject* m = fresh.levelManager->levelCompleteMenu;
         auto* ui = m->GetBehaviour<game::LevelCompleteUI>();
-        engine::SceneObject* b = fresh.world.Find("Canvas")->FindChild("LevelCompleteMenu/Panel/ContinueButton");
+        engine::SceneObject* b =
+            fresh.world.Find("Canvas")->FindChild("LevelCompleteMenu/Panel/ContinueButton");
         m->SetActive(true);
         ui->AnimateLevelCompleteMenu(c.stars);
         EXPECT_EQ(ui->starParticles[0]->particleCount(), c.stars > 0 ? game::LevelCompleteUI::kStarBurst : 0);

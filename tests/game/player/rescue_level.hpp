@@ -1,0 +1,47 @@
+#pragma once
+// A level as the level scenes build it (see level_fixture.hpp), for the death, the rescue bubble and the
+// level menus: with checkpoints under "DeadPositions", the language table and, on request, the ad
+// manager over the house network.
+
+#include "engine/ads/ads.hpp"
+#include "game/level/level_fixture.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+class AdManager;
+}
+
+namespace test {
+
+struct RescueLevel : LevelFixture {
+    // Checkpoints at these x (feet at `checkpointY`), in this child order.
+    RescueLevel(const std::vector<std::string>& rows, engine::Vector3 runnerFeet,
+                std::vector<float> checkpointXs, float checkpointY = 1.0f);
+    ~RescueLevel();
+
+    game::AdManager* adManager = nullptr;
+
+    // An ad manager on the house network in `mode`, initialised and with its first ads asked for.
+    void AddAdManager(engine::HouseNetworkMode mode);
+    void Tap();
+    // Clicks the UI object at `path` ("Canvas/PauseMenu/Panel/ContinueButton") as a tap on it would.
+    void Click(const std::string& path);
+    // Steps until `condition` holds, at most `limit` frames; false when it never did.
+    template <class F> bool StepUntil(F&& condition, int limit = 1200) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) {
+                return true;
+            }
+            Step();
+        }
+        return condition();
+    }
+    double Now() const { return world.time().time; }
+    // The tap alert's copy under the canvas, or null.
+    engine::SceneObject* TapAlert() const;
+};
+
+} // namespace test

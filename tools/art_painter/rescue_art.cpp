@@ -1,0 +1,123 @@
+#include "rescue_art.hpp"
+
+#include "runner_art.hpp"
+#include "season_palette.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace {
+
+using shared_colors::kInk;
+
+// The bubble frames: 1.75 units across, so the runner (0.8 x 1.0) floats in the middle with room to
+// wobble. Pivoted at the runner's feet, like every runner frame, so the swap from the runner's own frames
+// does not move it.
+constexpr int kBubble = 112;
+constexpr double kCentre = kBubble / 2.0;
+constexpr double kRadius = 50.0;
+constexpr double kFeetY = kCentre + 36.0 - 4.0; // the runner's body centred in the bubble
+
+// One frame of the wobble: the shell's squash (x wider while y is shorter) and where its shine sits.
+struct Wobble {
+    double squash; // 1 + squash across, 1 - squash up and down
+    double shine;  // radians the shine has turned
+};
+
+void paintBubble(Painter& p, const Wobble& w) {
+    p.setInk(kInk);
+    const double rx = kRadius * (1.0 + w.squash);
+    const double ry = kRadius * (1.0 - w.squash);
+    const auto shell = [&] { p.ellipse(kCentre, kCentre, rx, ry); };
+    // The back of the bubble tints what is behind it; the runner; then the front film over it.
+    p.fill(shell, Color::hex(0xbfe9ff, 0.30));
+    {
+        const auto state = p.saved();
+        p.translate(kCentre, kFeetY);
+        paintRescuedRunner(p);
+    }
+    p.fill(shell, Color::hex(0xe2f6ff, 0.16));
+    p.stroke(shell, Color::hex(0x2f7fbf, 0.95), 3.5);
+    // A rainbow sheen along the lower rim.
+    cairo_t* cr = p.context();
+    const Color sheen[] = {Color::hex(0xff9fd0, 0.55), Color::hex(0xfff08a, 0.5), Color::hex(0x8af0c8, 0.5)};
+    for (int i = 0; i < 3; ++i) {
+        p.stroke(
+            [&] {
+                cairo_new_sub_path(cr);
+                const auto state = p.saved();
+                p.translate(kCentre, kCentre);
+                p.scale(rx - 6.0 - i * 3.0, ry - 6.0 - i * 3.0);
+                cairo_arc(cr, 0.0, 0.0, 1.0, 0.25 * std::numbers::pi + w.shine,
+                          0.55 * std::numbers::pi + w.shine);
+            },
+            sheen[i], 2.5);
+    }
+    // The shine: a long highlight up left and two specks, turning a little from frame to frame.
+    p.stroke(
+        [&] {
+            cairo_new_sub_path(cr);
+            const auto state = p.saved();
+            p.translate(kCentre, kCentre);
+            p.scale(rx - 9.0, ry - 9.0);
+            cairo_arc(cr, 0.0, 0.0, 1.0, std::numbers::pi * 1.08 + w.shine,
+                      std::numbers::pi * 1.42 + w.shine);
+        },
+        Color::hex(0xffffff, 0.92), 5.5);
+    const double a = -0.8 + w.shine;
+    p.fill([&] { p.circle(kCentre + std::cos(a) * rx * 0.62, kCentre + std::sin(a) * ry * 0.62, 4.5); },
+           Color::hex(0xffffff, 0.92));
+    p.fill(
+        [&] {
+            p.circle(kCentre + std::cos(a + 0.35) * rx * 0.72, kCentre + std::sin(a + 0.35) * ry * 0.72, 2.5);
+        },
+        Color::hex(0xffffff, 0.75));
+}
+
+// The stomp puff: a ring of round dust clouds around the walker's feet, spreading and thinning from frame
+// to frame, with a few stars of the hit in the first two.
+void paintPuff(Painter& p, int frame) {
+    constexpr double kW = 128.0;
+    const double t = frame / 3.0;
+    const double spread = 18.0 + 34.0 * t;
+    const double size = 15.0 - 6.0 * t;
+    const double alpha = 0.95 - 0.55 * t;
+    p.setInk(kInk.withAlpha(alpha));
+    p.setOutlineWidth(3.0);
+    const Color dust = Color::hex(0xf4ead8, alpha);
+    for (int i = 0; i < 7; ++i) {
+        // Spread along the ground more than up: half a ring, lying on the feet.
+        const double angle = std::numbers::pi * (1.0 + i / 6.0);
+        const double x = kW / 2.0 + std::cos(angle) * spread * 1.3;
+        const double y = 52.0 + std::sin(angle) * spread * 0.55;
+        p.flat([&] { p.circle(x, y, size * (i % 2 == 0 ? 1.0 : 0.8)); }, dust);
+    }
+    if (frame < 2) {
+        for (int i = 0; i < 3; ++i) {
+            const double angle = -std::numbers::pi * (0.25 + 0.25 * i);
+            const double r = 20.0 + 18.0 * frame;
+            p.flat(
+                [&] {
+                    p.star(kW / 2.0 + std::cos(angle) * r, 44.0 + std::sin(angle) * r, 8.0, 3.5, 5, 0.0, 1.0);
+                },
+                shared_colors::kGoldLight);
+        }
+    }
+}
+
+} // namespace
+
+SpriteAtlas RescueArt::paint() const {
+    SpriteAtlas atlas("rescue");
+    const Wobble wobbles[] = {{0.0, 0.0}, {0.045, 0.08}, {0.0, 0.16}, {-0.045, 0.08}};
+    for (int i = 0; i < 4; ++i) {
+        atlas.add("bubble_" + std::to_string(i), kBubble, kBubble, 0.5, (kBubble - kFeetY) / kBubble,
+                  [&](Painter& p) { paintBubble(p, wobbles[i]); });
+    }
+    // The puff stands on the walker's feet (pivot at the bottom middle), 2 x 1 units.
+    for (int i = 0; i < 4; ++i) {
+        atlas.add("stomp_puff_" + std::to_string(i), 128, 64, 0.5, 0.0, [i](Painter& p) { paintPuff(p, i); });
+    }
+    return atlas;
+}
