@@ -6,6 +6,7 @@
 #include "program.hpp"
 
 #include "engine/core/content.hpp"
+#include "game/scenes/scene_list.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,17 @@ namespace fs = std::filesystem;
 
 fs::path SolutionsDir() {
     return fs::path(SEASONS_SOURCE_DIR) / "content" / "levels" / "solutions";
+}
+
+// The sixteen level names; a level not made yet is skipped.
+std::vector<std::string> LevelNames() {
+    std::vector<std::string> levels;
+    for (const std::string& name : game::SceneNames()) {
+        if (game::LevelOfScene(name)) {
+            levels.push_back(name);
+        }
+    }
+    return levels;
 }
 
 std::vector<std::string> ShippedSolutions() {
@@ -55,6 +67,9 @@ class LevelSolutionTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(LevelSolutionTest, FinishesWithThreeStarsAndUnlocksTheNextLevel) {
     const std::string level = GetParam();
+    if (!fs::exists(SolutionsDir().parent_path() / (level + ".tmx"))) {
+        GTEST_SKIP() << level << " is not made yet";
+    }
     const fs::path dir = test::FreshDir("solution_" + level);
     const auto r = test::RunProgram({"--headless", "--scene", level, "--quit-after", "62", "--input",
                                      (SolutionsDir() / (level + ".input")).string(), "--report",
@@ -85,7 +100,7 @@ TEST(LevelSolutionsTest, EveryShippedLevelHasASolution) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelSolutionTest, testing::ValuesIn(ShippedSolutions()),
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelSolutionTest, testing::ValuesIn(LevelNames()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 } // namespace

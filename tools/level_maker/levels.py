@@ -93,7 +93,94 @@ def level14():
     return finish(lv, 14)
 
 
-LEVELS = {'Level12': level12, 'Level13': level13, 'Level14': level14}
+def level21():
+    """Summer 1: the plank bridges. Pits too wide for one jump, each with a one-way plank in the middle to
+    land on; coins lie along the planks, and a second row above them waits for a jump from the plank."""
+    lv = Level('summer').run(24)
+    lv.coin_row(14, 3, 4)
+    for i, (w, runs) in enumerate([(6, 10), (7, 10), (6, 9), (8, 10), (7, 9), (8, 11), (7, 9), (8, 10), (8, 12)]):
+        x = lv.x
+        lv.pit(w)
+        plank = x + w // 2 - 1
+        lv.platform(plank, 4 + (i % 2), 3)
+        lv.coin_row(plank, 5 + (i % 2), 3)
+        if i % 2 == 0:
+            lv.coin_row(plank + 1, 8, 1)  # over the plank: a jump from it
+        x = lv.x
+        lv.run(runs)
+        lv.coin_row(x + 2, 3, 4)
+        if i % 3 == 2:
+            lv.box(x + 4, 5)
+    return finish(lv, 21)
+
+
+def level22():
+    """Summer 2: the hurdles. Small obstacles stand at the edge of each pit: the boosted jump off a hurdle
+    clears gaps no plain jump can, and the highest coins hang where only that jump goes."""
+    lv = Level('summer').run(24)
+    lv.coin_row(14, 3, 4)
+    for i, (w, runs) in enumerate([(3, 10), (4, 10), (4, 9), (5, 11), (4, 9), (5, 10), (5, 9), (4, 10),
+                                   (5, 10), (5, 12)]):
+        lv.obstacle(lv.x - 2)
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, 4, w + 2, rise=2.2)
+        x = lv.x
+        lv.run(runs)
+        lv.coin_row(x + 2, 3, 3)
+        if i % 2 == 1:
+            lv.coin_row(x - w, 8, 2)  # the hurdle jump's top
+    return finish(lv, 22)
+
+
+def level23():
+    """Summer 3: the brick roof. Walkers patrol under low rows of bricks; a jump breaks the bricks and the
+    coins behind them, surprise boxes sit in the roof's gaps, and a stomp throws the runner onto the roof."""
+    lv = Level('summer').run(26)
+    lv.coin_row(14, 3, 4)
+    for i in range(8):
+        x = lv.x
+        lv.run(18)
+        lv.brick_row(x + 3, 6, 5)
+        lv.coin_row(x + 5, 7, 2)  # behind the bricks
+        lv.coin_row(x + 3, 3, 5)  # under the roof
+        lv.box(x + 10, 5)
+        lv.walker(x + 13)
+        lv.coin_row(x + 1, 3, 2)
+        lv.coin_row(x + 15, 3, 2)
+        if i % 2 == 1:
+            lv.pit(3)
+            lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
+    return finish(lv, 23)
+
+
+def level24():
+    """Summer 4: the valleys. The meadow rolls down into hollows and up again; spiky enemies wait at the
+    bottom of each, pits split the hollows, and coins follow the slopes."""
+    lv = Level('summer').run(24)
+    lv.coin_row(14, 3, 4)
+    lv.height(3)
+    for i in range(7):
+        lv.run(4).height(lv.y).slope(2)
+        x = lv.x
+        lv.run(5)
+        lv.coin_row(x, lv.y, 5)
+        lv.slope(-2)
+        x = lv.x
+        lv.run(8)
+        lv.spiky(x + 4)
+        lv.coin_arc(x + 2, 3, 5, rise=2.0)
+        lv.coin_row(x, 3, 2)
+        if i % 2 == 0:
+            lv.pit(3)
+            lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
+        else:
+            lv.coin_row(x + 3, 7, 3)  # high over the spiky
+    return finish(lv, 24)
+
+
+LEVELS = {'Level12': level12, 'Level13': level13, 'Level14': level14, 'Level21': level21, 'Level22': level22,
+          'Level23': level23, 'Level24': level24}
 
 if __name__ == '__main__':
     names = sys.argv[1:] or list(LEVELS)
