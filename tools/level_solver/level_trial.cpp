@@ -36,12 +36,16 @@ void NotePickupsLeft(const engine::World& world, TrialOutcome& out) {
 
 } // namespace
 
-LevelTrial::LevelTrial(std::filesystem::path contentDir, std::string scene)
-    : contentDir_(std::move(contentDir)), scene_(std::move(scene)) {}
+LevelTrial::LevelTrial(std::filesystem::path contentDir, std::string scene, std::filesystem::path overlayDir)
+    : contentDir_(std::move(contentDir)), scene_(std::move(scene)), overlayDir_(std::move(overlayDir)) {}
 
 TrialOutcome LevelTrial::Run(const engine::TouchPlan& plan, int frameLimit) const {
     engine::Log::SetEcho(false);
-    engine::Content::SetRoots({contentDir_});
+    if (overlayDir_.empty()) {
+        engine::Content::SetRoots({contentDir_});
+    } else {
+        engine::Content::SetRoots({overlayDir_, contentDir_});
+    }
     // Progress of earlier trials must not change this one: every run starts from an empty store, as a
     // first run of the program with a fresh data folder does.
     engine::PreferenceStore::Instance().DeleteAll();

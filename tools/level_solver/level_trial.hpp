@@ -50,8 +50,9 @@ public:
     // before the run counts as stuck.
     static constexpr int kStuckFrames = 150;
 
-    // `contentDir` holds the shipped content; `scene` is a level scene name ("Level12").
-    LevelTrial(std::filesystem::path contentDir, std::string scene);
+    // `contentDir` holds the shipped content; `scene` is a level scene name ("Level12"). Files under
+    // `overlayDir`, when given, are found before the shipped ones (a test's own level file).
+    LevelTrial(std::filesystem::path contentDir, std::string scene, std::filesystem::path overlayDir = {});
 
     // Plays `plan` from the start until the run ends or `frameLimit` frames have run.
     TrialOutcome Run(const engine::TouchPlan& plan, int frameLimit = 6000) const;
@@ -64,6 +65,7 @@ public:
 private:
     std::filesystem::path contentDir_;
     std::string scene_;
+    std::filesystem::path overlayDir_;
     mutable long long framesSimulated_ = 0;
 };
 
