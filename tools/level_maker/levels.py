@@ -14,13 +14,15 @@ OUT = os.path.join(os.path.dirname(__file__), '..', '..', 'content', 'levels')
 def finish(lv, seed):
     """Safe ground to the right edge, the end arch at 226 and checkpoints every 35 units or less."""
     lv.run(240 - lv.x)
-    for x in range(2, 226, 35):
-        c = x
-        while lv.surface[c] is None or lv.surface[c] != lv.surface[c + 1]:
-            c -= 1
-        lv.checkpoint(c)
-    if 212 not in lv.checkpoints:
-        lv.checkpoint(212)
+    def flat(c):
+        return lv.surface[c] is not None and lv.surface[c] == lv.surface[c + 1] == lv.surface[c - 1]
+
+    # From the first at x 2, each the furthest flat column at most 36 units on.
+    last = 2
+    lv.checkpoint(last)
+    while last < 212:
+        last = max(c for c in range(last + 1, min(last + 36, 225) + 1) if flat(c))
+        lv.checkpoint(last)
     lv.flowers(seed)
     return lv
 
@@ -179,7 +181,88 @@ def level24():
     return finish(lv, 24)
 
 
-LEVELS = {'Level12': level12, 'Level13': level13, 'Level14': level14, 'Level21': level21, 'Level22': level22,
+def level31():
+    """Autumn 1: walkers on the planks. Wide pits are crossed on one-way planks, and a walker paces each
+    plank: land on it for the stomp and the coins above, or time the jump to land behind it."""
+    lv = Level('autumn').run(24)
+    lv.coin_row(14, 3, 4)
+    for i, (w, runs) in enumerate([(6, 10), (7, 9), (7, 10), (8, 9), (7, 9), (8, 10), (8, 9), (8, 11)]):
+        x = lv.x
+        lv.pit(w)
+        plank = x + w // 2 - 2
+        lv.platform(plank, 4, 4)
+        lv.walker_at(plank + 2, 5, right=i % 2 == 0)
+        lv.coin_row(plank, 5, 2)
+        lv.coin_row(plank + 1, 8, 2)  # the stomp's height
+        x = lv.x
+        lv.run(runs)
+        lv.coin_row(x + 2, 3, 4)
+    return finish(lv, 31)
+
+
+def level32():
+    """Autumn 2: hurdles and spikes. A hurdle's boosted jump carries the runner over a pit onto a short
+    landing with a spiky enemy just beyond: the jump has to come late enough to clear the pit and early
+    enough to land and jump again. The coins arc over the pits and the spikes, where the jumps go."""
+    lv = Level('autumn').run(24)
+    lv.coin_row(14, 3, 4)
+    for i, (w, landing) in enumerate([(3, 12), (4, 11), (4, 10), (5, 11), (4, 10), (5, 10), (5, 9), (5, 10),
+                                      (5, 11)]):
+        lv.obstacle(lv.x - 2)
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, 4, w + 2, rise=2.2)
+        x = lv.x
+        lv.run(landing)
+        lv.coin_row(x + 1, 3, 3)
+        lv.spiky(x + 6)
+        lv.coin_arc(x + 4, 3, 5, rise=2.0)
+        lv.coin_row(x + 9, 3, 2)
+    return finish(lv, 32)
+
+
+def level33():
+    """Autumn 3: the leaf stairs. Long drops are crossed by climbing planks that step up one by one and
+    down again; each plank is a jump from the one before, and coins sit on every plank."""
+    lv = Level('autumn').run(24)
+    lv.coin_row(14, 3, 4)
+    for i in range(6):
+        x = lv.x
+        lv.pit(13)
+        lv.platform(x + 1, 4, 3)
+        lv.platform(x + 5, 5, 3)
+        lv.platform(x + 9, 4, 3)
+        lv.coin_row(x + 1, 5, 3)
+        lv.coin_row(x + 5, 6, 3)
+        lv.coin_row(x + 9, 5, 3)
+        lv.coin_row(x + 6, 9, 1)  # over the top plank
+        x = lv.x
+        lv.run(12)
+        lv.coin_row(x + 2, 3, 4)
+        if i % 2 == 1:
+            lv.box(x + 8, 5)
+    return finish(lv, 33)
+
+
+def level34():
+    """Autumn 4: the brick tunnels. Low brick roofs over the way, walkers inside, pits between the
+    tunnels: jump too early and the roof breaks the jump, too late and the walker is there."""
+    lv = Level('autumn').run(26)
+    lv.coin_row(14, 3, 4)
+    for i in range(7):
+        x = lv.x
+        lv.run(20)
+        lv.brick_row(x + 4, 6, 8)
+        lv.coin_row(x + 4, 3, 3)
+        lv.walker(x + 10)
+        lv.coin_row(x + 6, 7, 2)  # over the roof, behind its bricks
+        lv.coin_row(x + 14, 3, 3)
+        lv.pit(3 + i % 2)
+        lv.coin_arc(lv.x - 4 - i % 2, 3, 5 + i % 2, rise=1.8)
+    return finish(lv, 34)
+
+
+LEVELS = {'Level31': level31, 'Level32': level32, 'Level33': level33, 'Level34': level34, 'Level12': level12, 'Level13': level13, 'Level14': level14, 'Level21': level21, 'Level22': level22,
           'Level23': level23, 'Level24': level24}
 
 if __name__ == '__main__':
