@@ -100,6 +100,32 @@ TEST(LevelSolutionsTest, EveryShippedLevelHasASolution) {
     }
 }
 
+TEST(AutoplayTest, PlaysTheLevelsShippedSolutionAndRefusesWithoutALevel) {
+    const fs::path dir = test::FreshDir("autoplay");
+    const auto played =
+        test::RunProgram({"--headless", "--autoplay", "--scene", "Level12", "--quit-after", "62", "--report",
+                          (dir / "r.json").string(), "--data-dir", (dir / "data").string()},
+                         "", 300);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const std::string json = engine::Content::ReadFile(dir / "r.json").value_or("");
+    EXPECT_EQ(ReportNumber(json, "level", "finished"), 1) << json;
+    EXPECT_EQ(ReportNumber(json, "level", "stars"), 3) << json;
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--autoplay", "--quit-after", "1"},
+          std::vector<std::string>{"--headless", "--autoplay", "--scene", "MainMenuScene", "--quit-after",
+                                   "1"}}) {
+        std::vector<std::string> withData = args;
+        withData.push_back("--data-dir");
+        withData.push_back((dir / "refused").string());
+        const auto refused = test::RunProgram(withData);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_NE(refused.err.find("--autoplay"), std::string::npos) << refused.err;
+        EXPECT_FALSE(fs::exists(dir / "refused")) << "nothing is written for a refused command line";
+    }
+    fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelSolutionTest, testing::ValuesIn(LevelNames()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
