@@ -262,7 +262,104 @@ def level34():
     return finish(lv, 34)
 
 
-LEVELS = {'Level31': level31, 'Level32': level32, 'Level33': level33, 'Level34': level34, 'Level12': level12, 'Level13': level13, 'Level14': level14, 'Level21': level21, 'Level22': level22,
+def level41():
+    """Winter 1: the ice bridges. Pits too wide for one jump with a short plank in each, and a spiky enemy
+    waiting a few steps past every landing: plank, landing and spike come one after the other."""
+    lv = Level('winter').run(24)
+    lv.coin_row(14, 3, 4)
+    for i, (w, runs) in enumerate([(7, 12), (8, 12), (7, 11), (8, 12), (8, 11), (8, 12), (8, 11), (8, 12)]):
+        x = lv.x
+        lv.pit(w)
+        plank = x + w // 2 - 1
+        lv.platform(plank, 4 + i % 2, 3)
+        lv.coin_row(plank, 5 + i % 2, 3)
+        x = lv.x
+        lv.run(runs)
+        lv.coin_row(x + 1, 3, 3)
+        lv.spiky(x + 6)
+        lv.coin_arc(x + 4, 3, 5, rise=2.0)
+        if i % 2 == 1:
+            lv.coin_row(x + 9, 3, 2)
+    return finish(lv, 41)
+
+
+def level42():
+    """Winter 2: the stampede. Walkers come in threes across the snow between hurdles and pits: stomp one
+    and the bounce carries the runner over the next, miss and the hurdle jump has to do."""
+    lv = Level('winter').run(28)
+    lv.coin_row(14, 3, 4)
+    for i in range(8):
+        x = lv.x
+        lv.run(16)
+        for k in range(2 + i % 2):
+            lv.walker(x + 5 + 2 * k, right=k % 2 == 1)
+        lv.coin_row(x + 1, 3, 3)
+        lv.coin_row(x + 5, 6, 3)  # a stomp's height
+        lv.obstacle(x + 13)
+        lv.pit(4)
+        lv.coin_arc(lv.x - 5, 4, 6, rise=2.2)
+    return finish(lv, 42)
+
+
+def level43():
+    """Winter 3: the frozen hills. Slopes up to snow ridges with planks between them over deep gaps, and
+    spiky enemies at the foot of every climb: the jumps come off slopes, at angles of their own."""
+    lv = Level('winter').run(24)
+    lv.coin_row(14, 3, 4)
+    for i in range(6):
+        x = lv.x
+        lv.run(6)
+        lv.spiky(x + 3)
+        lv.coin_arc(x + 1, 3, 5, rise=2.0)
+        lv.slope(2)
+        x = lv.x
+        lv.run(5)
+        lv.coin_row(x, lv.y, 4)
+        x = lv.x
+        lv.pit(6)
+        lv.platform(x + 2, lv.y + 1, 2)
+        lv.coin_row(x + 2, lv.y + 2, 2)
+        lv.run(3).slope(-2)
+        lv.run(3)
+        lv.coin_row(lv.x - 3, lv.y, 2)
+    return finish(lv, 43)
+
+
+def level44():
+    """Winter 4: the last run. Every idea once more, closer together: a brick roof with a walker under it,
+    a plank over a gap, a hurdle before a wide pit and a spiky enemy past the landing, then the hills."""
+    lv = Level('winter').run(24)
+    lv.coin_row(14, 3, 4)
+    for i in range(4):
+        x = lv.x
+        lv.run(14)
+        lv.brick_row(x + 3, 6, 5)
+        lv.coin_row(x + 5, 7, 2)
+        lv.walker(x + 8)
+        lv.coin_row(x + 1, 3, 3)
+        x = lv.x
+        lv.pit(7)
+        lv.platform(x + 2, 4, 3)
+        lv.coin_row(x + 2, 5, 3)
+        x = lv.x
+        lv.run(10)
+        lv.coin_row(x + 1, 3, 3)
+        lv.obstacle(x + 8)
+        x = lv.x
+        lv.pit(4)
+        lv.coin_arc(x - 1, 4, 6, rise=2.2)
+        x = lv.x
+        lv.run(8)
+        lv.spiky(x + 5)
+        lv.coin_arc(x + 3, 3, 5, rise=2.0)
+    lv.run(4).slope(2)
+    lv.run(4)
+    lv.coin_row(lv.x - 4, lv.y, 4)
+    lv.slope(-2)
+    return finish(lv, 44)
+
+
+LEVELS = {'Level41': level41, 'Level42': level42, 'Level43': level43, 'Level44': level44, 'Level31': level31, 'Level32': level32, 'Level33': level33, 'Level34': level34, 'Level12': level12, 'Level13': level13, 'Level14': level14, 'Level21': level21, 'Level22': level22,
           'Level23': level23, 'Level24': level24}
 
 if __name__ == '__main__':
