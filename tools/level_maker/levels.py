@@ -15,7 +15,10 @@ def finish(lv, seed):
     """Safe ground to the right edge, the end arch at 226 and checkpoints every 35 units or less."""
     lv.run(240 - lv.x)
     def flat(c):
-        return lv.surface[c] is not None and lv.surface[c] == lv.surface[c + 1] == lv.surface[c - 1]
+        """Safe to come back to: flat ground from a step behind to three ahead, no enemy just ahead."""
+        ground = lv.surface[c - 1:c + 4]
+        clear = all(not (c - 1 <= e[0] <= c + 4) for e in lv.enemies)
+        return None not in ground and len(set(ground)) == 1 and clear
 
     # From the first at x 2, each the furthest flat column at most 36 units on.
     last = 2
