@@ -8,6 +8,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/raycast_hit.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/level/enemy.hpp"
 #include "game/level/level_manager.hpp"
@@ -85,11 +86,16 @@ TEST_F(PlayerDeathTest, AJumpOntoAWalkerStompsIt) {
     // Made as the runner starts to fall, so that it has not walked away yet.
     engine::SceneObject& walker = AddEnemy(*level, 0, {4.4f, 1.0f, 0.0f});
     const engine::ObjectId walkerId = walker.id();
+    engine::SpriteRenderer* puff = walker.GetChild(0)->GetBehaviour<engine::SpriteRenderer>();
+    ASSERT_NE(puff, nullptr);
+    EXPECT_FALSE(puff->sprite) << "nothing to see before the stomp";
     ASSERT_TRUE(level->StepUntil([&] { return !bounceVelocities.empty(); }));
     EXPECT_FLOAT_EQ(bounceVelocities.front(), player->minJumpVelocity);
     EXPECT_FALSE(Dead());
     EXPECT_TRUE(walker.GetBehaviour<engine::Animator>()->IsInState("Dead"));
     EXPECT_EQ(level->SourcesPlaying(level->audio->enemyHitSfx), 1);
+    // The puff of dust comes with the stomp.
+    EXPECT_TRUE(puff->sprite);
     const double stomped = level->Now();
     // Still there just before the second is out, gone once it is.
     ASSERT_TRUE(level->StepUntil([&] { return level->Now() - stomped >= 1.0 - 2 * kDt; }));
