@@ -189,6 +189,7 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
 
     const std::optional<double> frameTime =
         o.fixedDt ? o.fixedDt : (o.headless ? std::optional(kHeadlessFrameTime) : std::nullopt);
+    world.SetDeterministicLoads(frameTime.has_value());
     auto last = std::chrono::steady_clock::now();
     bool screenshotTaken = false;
     // A screenshot or report that could not be written (each writes its error line) fails the run.

@@ -24,6 +24,12 @@ bool Has(const std::string& text, const std::string& part) {
 std::string RunFromTheStart(const std::string& name, const std::string& script,
                             const std::vector<std::string>& more) {
     const fs::path dir = test::FreshDir(name);
+    // A player who has done the tutorial, so that play leads to the map.
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"version", "2"}, {"ads", "1"}, {"sound", "1"}, {"level_11_unlocked", "1"}}) {
+        const auto r = test::RunProgram({"prefs", "set", key, value, "--data-dir", (dir / "data").string()});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
     const fs::path input = dir / "input.txt";
     std::ofstream(input) << script;
     std::vector<std::string> args{"--headless",
@@ -42,13 +48,13 @@ std::string RunFromTheStart(const std::string& name, const std::string& script,
 }
 
 constexpr const char* kToLevel11 = "5.0 click Canvas/MainMenu/Play\n"
-                                   "5.5 click Canvas/LevelSelectionMenu/Level11\n";
+                                   "6.2 click Canvas/LevelSelectionMenu/Level11\n";
 
 TEST(RewardedContinueRunTest, WithoutAVideoTheGameOverMenusContinueCannotBePressed) {
     // No touch: the first pit twice, the bubble burst in between (the level loads in the background:
     // the tap leaves it seconds to).
-    const std::string report = RunFromTheStart("no-fill", std::string(kToLevel11) + "22.0 tap\n",
-                                               {"--ads", "no-fill", "--quit-after", "31"});
+    const std::string report = RunFromTheStart("no-fill", std::string(kToLevel11) + "22.7 tap\n",
+                                               {"--ads", "no-fill", "--quit-after", "31.7"});
     EXPECT_TRUE(Has(report, R"("scene":"Level11")")) << report;
     EXPECT_TRUE(Has(report, R"("health":0)")) << report;
     EXPECT_TRUE(Has(report, R"({"path":"Canvas/GameOverMenu","active":true)")) << report;
@@ -64,7 +70,7 @@ TEST(RewardedContinueRunTest, AWatchedVideoContinuesLevel11ToItsEnd) {
     const std::string script =
         engine::Content::ReadFile(SEASONS_FIXTURES_DIR "/level11_rewarded_continue.input").value_or("");
     ASSERT_FALSE(script.empty());
-    const std::string report = RunFromTheStart("rewarded", script, {"--quit-after", "98"});
+    const std::string report = RunFromTheStart("rewarded", script, {"--quit-after", "98.7"});
     EXPECT_TRUE(Has(report, R"("Player Rewarded.")")) << report;
     EXPECT_TRUE(Has(report, R"("health":2,"finished":true)")) << report;
     EXPECT_TRUE(Has(report, R"({"path":"Canvas/GameOverMenu","active":false)")) << report;

@@ -78,10 +78,19 @@ TEST(SceneFlowTest, AFreshStartGoesFromTheSplashToTheMainMenuWithItsAds) {
 // unit, which fails too and stays.
 TEST(SceneFlowTest, AFailedBannerIsAskedAgainFromTheBackupUnitAtTheNextSceneLoad) {
     const fs::path dir = test::FreshDir("fail-banner");
+    // A player who has done the tutorial: play opens the map, which stands 0.85 s after the click.
+    for (const char* key : {"version 2", "ads 1", "sound 1", "level_11_unlocked 1"}) {
+        const std::string setting(key);
+        const std::size_t space = setting.find(' ');
+        ASSERT_EQ(RunProgram({"prefs", "set", setting.substr(0, space), setting.substr(space + 1),
+                              "--data-dir", (dir / "data").string()})
+                      .exitCode,
+                  0);
+    }
     const fs::path script = dir / "open-level.input";
     {
         std::ofstream(script) << "5.0 click Canvas/MainMenu/Play\n"
-                                 "5.5 click Canvas/LevelSelectionMenu/Level11\n";
+                                 "6.0 click Canvas/LevelSelectionMenu/Level11\n";
     }
     // The level file is read on a worker thread while the frames go on: the run leaves it time to.
     const GameRun run =

@@ -6,6 +6,7 @@
 #include "enemy_art.hpp"
 #include "item_art.hpp"
 #include "level_fx_art.hpp"
+#include "map_art.hpp"
 #include "rescue_art.hpp"
 #include "runner_art.hpp"
 #include "season_palette.hpp"
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(artDir);
         std::filesystem::create_directories(tilesetDir);
         for (const SpriteAtlas& sheet :
-             {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(), UiArt().paint(),
-              LevelFxArt().paint(), AdsArt().paint(), SplashArt().paint(), RescueArt().paint()}) {
+             {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(), UiArt().paint(), AdsArt().paint(),
+              SplashArt().paint(), LevelFxArt().paint(), MapArt().paint(), RescueArt().paint()}) {
             sheet.write(artDir);
             std::cout << sheet.sheetName() << ": " << sheet.spriteNames().size() << " sprites\n";
         }

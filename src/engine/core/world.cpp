@@ -618,6 +618,9 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
 void World::PollLoads() {
     for (std::size_t i = 0; i < pendingLoads_.size();) {
         PendingLoad& p = pendingLoads_[i];
+        if (!p.prepared && deterministicLoads_) {
+            p.preparation.wait();
+        }
         if (!p.prepared && p.preparation.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             p.result = p.preparation.get();
             p.prepared = true;

@@ -131,6 +131,11 @@ public:
     // Loads a scene in the background: its files are read on a worker thread and its objects created on
     // the main thread when activation is allowed. Null for an unknown name (an error is logged).
     std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name);
+    // With a fixed frame time, the frame on which a background load is ready must not depend on how fast
+    // the disk or the worker thread is: the end of the frame that asked for it waits for the files, so
+    // two runs with the same input give the same frames. A run on the real clock turns this off, so that
+    // its frames keep coming while the files are read.
+    void SetDeterministicLoads(bool on) { deterministicLoads_ = on; }
     const Scene& activeScene() const { return activeScene_; }
     // Raised after a scene's objects were created and got OnCreate and OnEnable, also for the first scene.
     Event<const Scene&, LoadSceneMode> sceneLoaded;
@@ -236,6 +241,7 @@ private:
     int nextSceneHandle_ = 1;
     int buildingScene_ = 0;   // the scene new objects go to
     bool deferHooks_ = false; // while a scene is being built
+    bool deterministicLoads_ = true;
     std::vector<Behaviour*> deferred_;
     int requestedScene_ = -1; // build index of a LoadScene request
     bool compactBehaviours_ = false;

@@ -37,6 +37,7 @@ private:
     friend class Renderer;
     bool visible_ = false;
     bool registered_ = false;
+    Bounds checkedBounds_;       // at the last visibility check, reused by the draw phase that follows it
     std::uint32_t sequence_ = 0; // order of enabling, for stable sorting
 };
 

@@ -4,14 +4,17 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/sdl_input.hpp"
+#include "engine/render/frame_pacer.hpp"
 #include "engine/render/offscreen_target.hpp"
 #include "engine/render/painter.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/renderer_choice.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -23,11 +26,17 @@ struct GameWindow::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<Painter> painter;
     std::unique_ptr<SdlInput> feed;
+    FramePacer pacer{FramePacer::SteadyClock()};
     Vector2 view{kWindowWidth, kWindowHeight};
     bool videoStarted = false;
+    // Frames painted in software and shown through the renderer as one picture (see RendererChoice).
+    bool paintInSoftware = false;
+    std::unique_ptr<OffscreenTarget> canvas;
+    SDL_Texture* frame = nullptr;
 
     ~Impl() {
         painter.reset();
+        DropCanvas();
         if (renderer != nullptr) {
             SDL_DestroyRenderer(renderer);
         }
@@ -52,13 +61,96 @@ struct GameWindow::Impl {
         vw = std::max(vw, 16);
         vh = std::max(vh, 9);
         SDL_RenderSetLogicalSize(renderer, vw, vh);
+        if (view.x != static_cast<float>(vw) || view.y != static_cast<float>(vh)) {
+            DropCanvas();
+        }
         view = {static_cast<float>(vw), static_cast<float>(vh)};
         world.Get<Renderer>().SetScreenSize(view);
         world.Get<Input>().SetScreenSize(view);
     }
 
+    // The renderer the choice names; the software renderer, straight into the window, when that fails.
+    bool CreateRenderer(const RendererChoice& choice) {
+        if (choice.straightToWindow) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+        if (choice.paintInSoftware) {
+            // Mesa's software GL starts a drawing thread per processor; showing one finished picture a
+            // frame keeps a few busy and the rest only cost waking them. The player's own setting stands.
+#if defined(__unix__)
+            setenv("LP_NUM_THREADS", "4", 0);
+#endif
+        }
+        std::string how = choice.reason;
+        if (choice.renderer == RendererChoice::Renderer::Software) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        } else {
+            // By name, SDL_RENDER_DRIVER decides; otherwise the first accelerated renderer.
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        }
+        if (renderer == nullptr) {
+            how = std::string("the renderer asked for could not be made: ") + SDL_GetError();
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (renderer == nullptr) {
+            return false;
+        }
+        SDL_RendererInfo info;
+        bool vsync = false;
+        if (SDL_GetRendererInfo(renderer, &info) == 0) {
+            // The software renderer reports vsync but shows its frames as soon as they are drawn.
+            const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            const bool straight =
+                software && !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
+            paintInSoftware = choice.paintInSoftware && !software;
+            Log::Info(std::string("Drawing with the ") + info.name + " renderer" +
+                      (straight ? ", straight into the window" : "") + (vsync ? ", with vsync" : "") +
+                      (paintInSoftware ? ", frames painted in software" : "") + " (" + how + ")");
+        }
+        // Frames are held to the display's refresh rate when vsync does not hold them.
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        const int refresh =
+            display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        pacer.SetDisplay(refresh, vsync);
+        return true;
+    }
+
     void Paint(World& world) {
-        painter->Paint(world.Get<Renderer>().drawList(), static_cast<int>(view.x), static_cast<int>(view.y));
+        const int w = static_cast<int>(view.x), h = static_cast<int>(view.y);
+        if (!paintInSoftware) {
+            painter->Paint(world.Get<Renderer>().drawList(), w, h);
+            return;
+        }
+        if (canvas == nullptr) {
+            canvas = std::make_unique<OffscreenTarget>(w, h);
+            frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (frame != nullptr) {
+                SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+            }
+        }
+        canvas->Paint(world.Get<Renderer>().drawList());
+        // The black bars, where the window is not 16:9.
+        int outputWidth = 0, outputHeight = 0;
+        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+        if (outputWidth != w || outputHeight != h) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
+        if (canvas->CopyTo(frame)) {
+            SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+        }
+    }
+
+    void DropCanvas() {
+        if (frame != nullptr) {
+            SDL_DestroyTexture(frame);
+            frame = nullptr;
+        }
+        canvas.reset();
     }
 };
 
@@ -85,17 +177,10 @@ bool GameWindow::Open(World& world) {
         Log::Error(std::string("No window: ") + SDL_GetError());
         return false;
     }
-    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (m.renderer == nullptr) {
-        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (m.renderer == nullptr) {
+    const RendererChoice choice = RendererChoice::For(RendererChoice::Look(m.window));
+    if (!m.CreateRenderer(choice)) {
         Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
         return false;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(m.renderer, &info) == 0) {
-        Log::Info(std::string("Drawing with the ") + info.name + " renderer");
     }
     m.painter = std::make_unique<Painter>(m.renderer);
     m.feed = std::make_unique<SdlInput>(world.Get<Input>());
@@ -125,6 +210,7 @@ bool GameWindow::PumpEvents(World& world) {
 void GameWindow::Present(World& world) {
     impl_->Paint(world);
     SDL_RenderPresent(impl_->renderer);
+    impl_->pacer.FrameShown();
 }
 
 bool GameWindow::Screenshot(World& world, const std::filesystem::path& file) {

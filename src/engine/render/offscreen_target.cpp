@@ -14,7 +14,7 @@ OffscreenTarget::OffscreenTarget(int width, int height) : width_(width), height_
         Log::Error(std::string("No software renderer: ") + SDL_GetError());
         return;
     }
-    painter_ = std::make_unique<Painter>(renderer_);
+    painter_ = std::make_unique<Painter>(renderer_, surface_->format->format);
 }
 
 OffscreenTarget::~OffscreenTarget() {
@@ -44,6 +44,11 @@ void OffscreenTarget::Fill(const PixelRect& rect, Color color) {
     SDL_FillRect(surface_, &r,
                  SDL_MapRGBA(surface_->format, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
                              ColorByte(color.a)));
+}
+
+bool OffscreenTarget::CopyTo(SDL_Texture* texture) const {
+    return surface_ != nullptr && texture != nullptr &&
+           SDL_UpdateTexture(texture, nullptr, surface_->pixels, surface_->pitch) == 0;
 }
 
 bool OffscreenTarget::SavePng(const std::filesystem::path& file) const {

@@ -11,6 +11,7 @@
 
 struct SDL_Surface;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -31,6 +32,8 @@ public:
     // tools.
     void Fill(const PixelRect& rect, Color color);
     void Clear(Color color) { Fill({0, 0, width_, height_}, color); }
+    // Copies the picture into a texture of the same size and pixel format (ARGB8888).
+    bool CopyTo(SDL_Texture* texture) const;
     // Writes the picture as a PNG; false (with one error line) when it cannot.
     bool SavePng(const std::filesystem::path& file) const;
     // The colour of a pixel, for tests.

@@ -13,9 +13,83 @@ namespace {
 
 constexpr std::uint64_t kTextFramesKept =
     300; // a label not drawn for this many frames gives back its texture
+// Smoothed rectangles and opacity answers kept; past this many (the view was resized, say) they are
+// forgotten and made again as they are drawn.
+constexpr std::size_t kRectanglesKept = 1024;
 
 SDL_Color ToSdl(Color c) {
     return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
+}
+
+// An upright rectangle in screen space, neither mirrored nor turned: corners top-left, top-right,
+// bottom-right, bottom-left with y growing downward.
+bool Upright(const Vector2 (&c)[4]) {
+    return c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x && c[0].x < c[1].x &&
+           c[0].y < c[3].y;
+}
+
+SDL_Rect RectOf(const Vector2 (&c)[4]) {
+    return {static_cast<int>(c[0].x), static_cast<int>(c[0].y), static_cast<int>(c[1].x - c[0].x),
+            static_cast<int>(c[3].y - c[0].y)};
+}
+
+// The rectangle of the picture a rectangle copy shows: the one SDL's software renderer has always drawn
+// for this quad given as geometry, which takes its rectangle back from the texture coordinates and
+// truncates. In a picture whose size is not a power of two that can be a pixel up or left of `source`;
+// doing the same keeps every frame as it was.
+PixelRect SourceAsCopied(const PixelRect& source, float pictureWidth, float pictureHeight) {
+    const float u0 = static_cast<float>(source.x) / pictureWidth;
+    const float v0 = static_cast<float>(source.y) / pictureHeight;
+    const float u1 = static_cast<float>(source.x + source.w) / pictureWidth;
+    const float v1 = static_cast<float>(source.y + source.h) / pictureHeight;
+    PixelRect r;
+    r.x = static_cast<int>(u0 * pictureWidth);
+    r.y = static_cast<int>(v0 * pictureHeight);
+    r.w = static_cast<int>(u1 * pictureWidth - static_cast<float>(r.x));
+    r.h = static_cast<int>(v1 * pictureHeight - static_cast<float>(r.y));
+    return r;
+}
+
+// Copies `rect` of `from` into all of `into`, smoothed to its size when the sizes differ, without blending.
+bool CopyRectangle(SDL_Surface* from, const PixelRect& rect, SDL_Surface* into) {
+    SDL_Rect source{rect.x, rect.y, rect.w, rect.h};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(from, &blend);
+    bool copied = false;
+    if (rect.w == into->w && rect.h == into->h) {
+        SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+        copied = SDL_BlitSurface(from, &source, into, nullptr) == 0;
+        SDL_SetSurfaceBlendMode(from, blend);
+    } else if (from->format->format == into->format->format) {
+        copied = SDL_SoftStretchLinear(from, &source, into, nullptr) == 0;
+    } else if (SDL_Surface* scaled =
+                   SDL_CreateRGBSurfaceWithFormat(0, into->w, into->h, 32, from->format->format)) {
+        copied = SDL_SoftStretchLinear(from, &source, scaled, nullptr) == 0 &&
+                 SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_NONE) == 0 &&
+                 SDL_BlitSurface(scaled, nullptr, into, nullptr) == 0;
+        SDL_FreeSurface(scaled);
+    }
+    return copied;
+}
+
+// Whether every pixel of `rect` (clipped to the picture) has full alpha.
+bool AllOpaque(const SDL_Surface* pixels, const PixelRect& rect) {
+    if (pixels->format->Amask == 0) {
+        return true;
+    }
+    const int x0 = std::max(0, rect.x), y0 = std::max(0, rect.y);
+    const int x1 = std::min(pixels->w, rect.x + rect.w), y1 = std::min(pixels->h, rect.y + rect.h);
+    const Uint32 mask = pixels->format->Amask;
+    for (int y = y0; y < y1; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * pixels->pitch);
+        for (int x = x0; x < x1; ++x) {
+            if ((row[x] & mask) != mask) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -24,14 +98,26 @@ std::uint8_t ColorByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(math::Clamp01(channel) * 255.0f));
 }
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+Painter::Painter(SDL_Renderer* renderer, std::uint32_t targetFormat)
+    : renderer_(renderer), targetFormat_(targetFormat) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!software_) {
         inset_ = 0.5f;
+    }
+    // A software renderer on a window draws into the window's surface, whose layout the window system
+    // decides (often without alpha).
+    if (software_ && targetFormat_ == SDL_PIXELFORMAT_UNKNOWN) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer);
+        const SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+        targetFormat_ = surface != nullptr ? surface->format->format
+                                           : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
     }
     vertices_.reserve(4 * 2048);
     indices_.reserve(6 * 2048);
     texts_.reserve(128);
+    opaque_.reserve(kRectanglesKept);
+    scaled_.reserve(kRectanglesKept);
 }
 
 Painter::~Painter() {
@@ -39,6 +125,9 @@ Painter::~Painter() {
         if (p.texture != nullptr) {
             SDL_DestroyTexture(p.texture);
         }
+    }
+    for (auto& [key, texture] : scaled_) {
+        SDL_DestroyTexture(texture);
     }
     for (auto& [serial, t] : texts_) {
         t.Release();
@@ -55,47 +144,185 @@ void Painter::RasterisedText::Release() {
     outline = nullptr;
 }
 
-const Painter::Picture& Painter::PictureOf(ImageId image) {
+Painter::Picture& Painter::PictureOf(ImageId image) {
     if (image >= pictures_.size()) {
         pictures_.resize(std::max<std::size_t>(image + 1, ImageStore::Count()));
     }
     Picture& p = pictures_[image];
-    if (!p.tried) {
-        p.tried = true;
-        if (SDL_Surface* pixels = ImageStore::Pixels(image)) {
-            p.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-            if (p.texture == nullptr) {
-                Log::Error("Picture " + ImageStore::PathOf(image) + ": no texture: " + SDL_GetError());
-            } else {
-                SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-                p.width = static_cast<float>(pixels->w);
-                p.height = static_cast<float>(pixels->h);
-            }
+    if (!p.looked) {
+        p.looked = true;
+        if (const SDL_Surface* pixels = ImageStore::Pixels(image)) {
+            p.shown = true;
+            p.width = static_cast<float>(pixels->w);
+            p.height = static_cast<float>(pixels->h);
         }
     }
     return p;
 }
 
+SDL_Texture* Painter::TextureOf(ImageId image) {
+    Picture& p = PictureOf(image);
+    if (p.shown && !p.tried) {
+        // Made only when a quad needs the whole picture: on the software renderer most are drawn from
+        // copies of their rectangles.
+        p.tried = true;
+        p.texture = SDL_CreateTextureFromSurface(renderer_, ImageStore::Pixels(image));
+        if (p.texture == nullptr) {
+            Log::Error("Picture " + ImageStore::PathOf(image) + ": no texture: " + SDL_GetError());
+            p.shown = false;
+        } else {
+            SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+        }
+    }
+    return p.texture;
+}
+
+std::size_t Painter::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    std::uint64_t h = k.image;
+    for (const int v : {k.source.x, k.source.y, k.source.w, k.source.h, k.width, k.height}) {
+        h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(v);
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+bool Painter::IsOpaque(const DrawItem& item) {
+    return ColorByte(item.color.a) == 255 && (item.image == kNoImage || RectOpaque(item.image, item.source));
+}
+
+bool Painter::RectOpaque(ImageId image, const PixelRect& r) {
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(image) << 48) ^ (static_cast<std::uint64_t>(r.x & 0xfff) << 36) ^
+        (static_cast<std::uint64_t>(r.y & 0xfff) << 24) ^ (static_cast<std::uint64_t>(r.w & 0xfff) << 12) ^
+        static_cast<std::uint64_t>(r.h & 0xfff);
+    if (auto it = opaque_.find(key); it != opaque_.end()) {
+        return it->second;
+    }
+    const SDL_Surface* pixels = ImageStore::Pixels(image);
+    const bool opaque = pixels != nullptr && AllOpaque(pixels, r);
+    if (opaque_.size() >= kRectanglesKept) {
+        opaque_.clear();
+    }
+    opaque_.emplace(key, opaque);
+    return opaque;
+}
+
+bool Painter::CoversView(const DrawItem& first, const Vector2 (&corners)[4], int width, int height) {
+    return first.kind == DrawItem::Kind::Quad && Upright(corners) && corners[0].x <= 0.0f &&
+           corners[0].y <= 0.0f && corners[2].x >= static_cast<float>(width) &&
+           corners[2].y >= static_cast<float>(height) &&
+           (first.image == kNoImage || PictureOf(first.image).shown) && IsOpaque(first);
+}
+
+SDL_Texture* Painter::ScaledOf(const ScaledKey& key) {
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        return it->second;
+    }
+    if (scaled_.size() >= kRectanglesKept) {
+        for (auto& [k, texture] : scaled_) {
+            SDL_DestroyTexture(texture);
+        }
+        scaled_.clear();
+    }
+    // The same smoothing SDL's software renderer gives a scaled copy, done once instead of every frame. An
+    // opaque rectangle's copy is kept in the target's own pixel layout, so that drawing it is a plain copy
+    // of rows rather than a conversion of every pixel. The copy is made straight into the texture's pixels
+    // (a software renderer's texture is a picture in memory), so no second picture of its size is needed.
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = ImageStore::Pixels(key.image);
+    if (pixels != nullptr) {
+        const Uint32 format = RectOpaque(key.image, key.source) ? targetFormat_ : pixels->format->format;
+        texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+        SDL_Surface* into = nullptr;
+        if (texture != nullptr && SDL_LockTextureToSurface(texture, nullptr, &into) == 0) {
+            const bool copied = CopyRectangle(pixels, key.source, into);
+            SDL_UnlockTexture(texture);
+            if (!copied) {
+                SDL_DestroyTexture(texture);
+                texture = nullptr;
+            }
+        }
+    }
+    if (texture == nullptr) {
+        Log::Error("Picture " + ImageStore::PathOf(key.image) + ": no scaled copy: " + SDL_GetError());
+    }
+    scaled_.emplace(key, texture);
+    return texture;
+}
+
 void Painter::Flush() {
     if (!indices_.empty()) {
-        SDL_Texture* texture = batchImage_ == kNoImage ? nullptr : PictureOf(batchImage_).texture;
+        SDL_Texture* texture = batchImage_ == kNoImage ? nullptr : TextureOf(batchImage_);
+        const SDL_BlendMode blend = batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (texture != nullptr) {
+            SDL_SetTextureBlendMode(texture, blend);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
+        }
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
+        if (texture == nullptr) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
         ++stats_.drawCalls;
     }
     vertices_.clear();
     indices_.clear();
 }
 
+bool Painter::CopyQuad(const DrawItem& item, const Vector2 (&corners)[4], bool opaque) {
+    if (!Upright(corners)) {
+        return false;
+    }
+    Flush();
+    const SDL_Rect to = RectOf(corners);
+    const SDL_Color color = ToSdl(item.color);
+    const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (item.image == kNoImage) {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer_, &to);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        const Picture& picture = PictureOf(item.image);
+        const PixelRect s = SourceAsCopied(item.source, picture.width, picture.height);
+        SDL_Texture* texture = nullptr;
+        SDL_Rect from{s.x, s.y, s.w, s.h};
+        const SDL_Rect* fromPtr = &from;
+        if (s.w == to.w && s.h == to.h && !RectOpaque(item.image, s)) {
+            texture = TextureOf(item.image);
+        } else {
+            texture = ScaledOf({item.image, s, to.w, to.h});
+            fromPtr = nullptr;
+        }
+        if (texture == nullptr) {
+            return true;
+        }
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopy(renderer_, texture, fromPtr, &to);
+    }
+    ++stats_.drawCalls;
+    ++stats_.copies;
+    ++stats_.quads;
+    stats_.opaque += opaque ? 1 : 0;
+    return true;
+}
+
 void Painter::AddQuad(const DrawItem& item, const Vector2 (&corners)[4]) {
     // A picture that cannot be shown draws nothing rather than a plain box.
-    if (item.image != kNoImage && PictureOf(item.image).texture == nullptr) {
+    if (item.image != kNoImage && !PictureOf(item.image).shown) {
         return;
     }
-    if (item.image != batchImage_) {
+    const bool opaque = IsOpaque(item);
+    if (software_ && CopyQuad(item, corners, opaque)) {
+        return;
+    }
+    if (item.image != batchImage_ || opaque != batchOpaque_) {
         Flush();
         batchImage_ = item.image;
+        batchOpaque_ = opaque;
     }
     const SDL_Color color = ToSdl(item.color);
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -119,6 +346,7 @@ void Painter::AddQuad(const DrawItem& item, const Vector2 (&corners)[4]) {
         indices_.push_back(base + i);
     }
     ++stats_.quads;
+    stats_.opaque += opaque ? 1 : 0;
 }
 
 Painter::RasterisedText* Painter::TextOf(const DrawItem& item, float textScale) {
@@ -198,6 +426,7 @@ void Painter::DrawText(const DrawItem& item, const Vector2 (&corners)[4], float 
 
 template <class Map> void Painter::PaintItems(const std::vector<DrawItem>& items, Map map, float textScale) {
     batchImage_ = kNoImage;
+    batchOpaque_ = false;
     for (const DrawItem& item : items) {
         const Vector2 corners[4] = {map(item.corners[0]), map(item.corners[1]), map(item.corners[2]),
                                     map(item.corners[3])};
@@ -225,27 +454,41 @@ Painter::Stats Painter::Paint(const DrawList& list, int width, int height) {
     ++frame_;
     stats_ = {};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    // Black bars outside the view, the camera's background inside it.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    const Vector2 lo = list.view.min();
+    const Vector2 hi = list.view.max();
+    const float sx = static_cast<float>(width) / (hi.x - lo.x);
+    const float sy = static_cast<float>(height) / (hi.y - lo.y);
+    // Corners land on whole pixels, so that neighbouring tiles share their edge exactly.
+    const auto toView = [&](Vector2 p) {
+        return Vector2{std::round((p.x - lo.x) * sx), std::round((hi.y - p.y) * sy)};
+    };
+    // Black bars outside the view, the camera's background inside it; neither shows when an opaque
+    // backdrop covers the view and the view is all of the output.
+    bool covered = false;
+    if (list.hasCamera && !list.world.empty()) {
+        const DrawItem& first = list.world.front();
+        const Vector2 corners[4] = {toView(first.corners[0]), toView(first.corners[1]),
+                                    toView(first.corners[2]), toView(first.corners[3])};
+        int outputWidth = 0, outputHeight = 0;
+        covered = SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0 &&
+                  outputWidth == width && outputHeight == height && CoversView(first, corners, width, height);
+    }
+    if (!covered) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (list.hasCamera) {
-        const SDL_Color bg = ToSdl(list.background);
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-        const SDL_Rect all{0, 0, width, height};
-        SDL_RenderFillRect(renderer_, &all);
-        ++stats_.drawCalls;
-
-        const Vector2 lo = list.view.min();
-        const Vector2 hi = list.view.max();
-        const float sx = static_cast<float>(width) / (hi.x - lo.x);
-        const float sy = static_cast<float>(height) / (hi.y - lo.y);
-        // Corners land on whole pixels, so that neighbouring tiles share their edge exactly.
-        PaintItems(
-            list.world,
-            [&](Vector2 p) {
-                return Vector2{std::round((p.x - lo.x) * sx), std::round((hi.y - p.y) * sy)};
-            },
-            1.0f);
+        if (!covered) {
+            // Opaque, so set rather than blended: the same pixels at a fraction of the cost.
+            const SDL_Color bg = ToSdl(list.background);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+            const SDL_Rect all{0, 0, width, height};
+            SDL_RenderFillRect(renderer_, &all);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            ++stats_.drawCalls;
+        }
+        PaintItems(list.world, toView, 1.0f);
     }
     const float fx = static_cast<float>(width) / list.screenSize.x;
     const float fy = static_cast<float>(height) / list.screenSize.y;

@@ -25,6 +25,8 @@ void Renderer::Add(Drawable& d) {
     d.visible_ = false;
     d.sequence_ = nextSequence_++;
     drawables_.push_back(&d);
+    resort_ = true;
+    boundsHold_ = false;
 }
 
 void Renderer::Remove(Drawable& d) {
@@ -38,6 +40,7 @@ void Renderer::Remove(Drawable& d) {
     if (it != drawables_.end()) {
         *it = nullptr;
         dirty_ = true;
+        resort_ = true;
     }
 }
 
@@ -84,8 +87,9 @@ void Renderer::Notify(Drawable& d, bool visible) {
     }
 }
 
-void Renderer::AfterUpdate(World&) {
+void Renderer::AfterUpdate(World& world) {
     // Hooks may enable drawables (they are checked from the next frame) or disable them (their slot empties).
+    bool hooked = false;
     const std::size_t count = drawables_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Drawable* d = drawables_[i];
@@ -93,6 +97,7 @@ void Renderer::AfterUpdate(World&) {
             continue;
         }
         const Bounds b = d->bounds();
+        d->checkedBounds_ = b;
         bool seen = false;
         for (const Camera* c : cameras_) {
             seen = seen || c->viewBounds().Intersects(b);
@@ -100,12 +105,22 @@ void Renderer::AfterUpdate(World&) {
         if (seen != d->visible_) {
             d->visible_ = seen;
             Notify(*d, seen);
+            hooked = true;
         }
     }
     Compact();
+    // A hook may have moved or changed anything; otherwise the draw phase, which comes next, finds the
+    // same bounds.
+    boundsHold_ = !hooked;
+    checkedClock_ = world.transformClock();
 }
 
-void Renderer::Draw(World&) {
+bool Renderer::InOrder(const Drawable* a, const Drawable* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                              : a->sequence_ < b->sequence_;
+}
+
+void Renderer::Draw(World& world) {
     list_.Clear();
     stats_ = {};
     if (const Camera* camera = mainCamera()) {
@@ -113,24 +128,29 @@ void Renderer::Draw(World&) {
         list_.view = camera->viewBounds();
         list_.background = camera->backgroundColor;
 
-        sorted_.clear();
-        for (Drawable* d : drawables_) {
-            if (d != nullptr) {
-                sorted_.push_back(d);
+        // Kept from frame to frame: sorting orders seldom change, so the list is usually in order already.
+        if (resort_) {
+            sorted_.clear();
+            for (Drawable* d : drawables_) {
+                if (d != nullptr) {
+                    sorted_.push_back(d);
+                }
             }
+            resort_ = false;
         }
-        std::sort(sorted_.begin(), sorted_.end(), [](const Drawable* a, const Drawable* b) {
-            return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
-                                                      : a->sequence_ < b->sequence_;
-        });
+        if (!std::is_sorted(sorted_.begin(), sorted_.end(), InOrder)) {
+            std::sort(sorted_.begin(), sorted_.end(), InOrder);
+        }
+        const bool boundsHold = boundsHold_ && checkedClock_ == world.transformClock();
         stats_.drawables = static_cast<int>(sorted_.size());
         for (const Drawable* d : sorted_) {
-            if (d->bounds().Intersects(list_.view)) {
+            if ((boundsHold ? d->checkedBounds_ : d->bounds()).Intersects(list_.view)) {
                 d->AddDrawItems(list_, list_.view);
                 ++stats_.drawn;
             }
         }
     }
+    boundsHold_ = false;
     for (Overlay* overlay : overlays_) {
         overlay->DrawOverlay(list_);
     }

@@ -67,6 +67,7 @@ private:
     void Add(Camera& c);
     void Remove(Camera& c);
     static void Notify(Drawable& d, bool visible);
+    static bool InOrder(const Drawable* a, const Drawable* b);
     void Compact();
 
     std::vector<Drawable*> drawables_; // null where one was removed during a phase
@@ -78,6 +79,10 @@ private:
     std::uint32_t nextSequence_ = 1;
     std::uint32_t seed_ = 12345u;
     bool dirty_ = false;
+    bool resort_ = true; // drawables came or went since sorted_ was built
+    // The bounds found by the visibility check still hold in the draw phase: no hook ran and nothing moved.
+    bool boundsHold_ = false;
+    std::uint64_t checkedClock_ = 0;
 };
 
 } // namespace engine

@@ -20,7 +20,14 @@ Bounds SpriteRenderer::bounds() const {
     if (!sprite) {
         return {sceneObject().position().xy(), {}};
     }
-    return TransformBounds(sceneObject().localToWorld(), sprite.localBounds());
+    const std::uint64_t version = sceneObject().transformVersion();
+    if (!cache_.valid || cache_.version != version || !(cache_.sprite == sprite)) {
+        cache_.bounds = TransformBounds(sceneObject().localToWorld(), sprite.localBounds());
+        cache_.version = version;
+        cache_.sprite = sprite;
+        cache_.valid = true;
+    }
+    return cache_.bounds;
 }
 
 void SpriteRenderer::AddDrawItems(DrawList& list, const Bounds&) const {

@@ -19,6 +19,23 @@ public:
 
     Bounds bounds() const override;
     void AddDrawItems(DrawList& list, const Bounds& view) const override;
+
+private:
+    // The bounds last worked out, kept while the transform and the sprite stay as they were: most
+    // sprites (coins, scenery) never move, and the render subsystem asks every frame. Never copied.
+    struct BoundsCache {
+        BoundsCache() = default;
+        BoundsCache(const BoundsCache&) {}
+        BoundsCache& operator=(const BoundsCache&) {
+            valid = false;
+            return *this;
+        }
+        bool valid = false;
+        std::uint64_t version = 0;
+        Sprite sprite;
+        Bounds bounds;
+    };
+    mutable BoundsCache cache_;
 };
 
 // The world-space box around `local` mapped by `m`.

@@ -53,8 +53,12 @@ void EnemyMovement::Movement() {
     velocity.y -= gravity * dt;
     velocity.x = isGoingRight ? horizontalSpeed : -horizontalSpeed;
     Move({velocity.x * dt, velocity.y * dt});
-    // The pictures face left at rotation 0.
-    myTransform->SetEulerAngles({0.0f, isGoingRight ? 180.0f : 0.0f, 0.0f});
+    // The pictures face left at rotation 0. Turned only when it changes: setting the same angles again
+    // would tell every follower of the transform that it moved.
+    const engine::Vector3 facing{0.0f, isGoingRight ? 180.0f : 0.0f, 0.0f};
+    if (!(myTransform->eulerAngles() == facing)) {
+        myTransform->SetEulerAngles(facing);
+    }
 }
 
 void EnemyMovement::Move(engine::Vector2 deltaMovement) {

@@ -7,6 +7,7 @@
 #include "game/scenes/level_scenes.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/splash_scene.hpp"
+#include "game/scenes/tutorial_stand_in_scene.hpp"
 
 namespace game {
 
@@ -26,6 +27,8 @@ engine::SceneDefinition SceneDefinitionFor(const std::string& name) {
         def.build = [](engine::World& world, const void*) { BuildSplashScene(world); };
     } else if (name == "MainMenuScene") {
         def.build = [](engine::World& world, const void*) { BuildMainMenuScene(world); };
+    } else if (name == "TutorialScene") {
+        def.build = [](engine::World& world, const void*) { BuildTutorialStandInScene(world); };
     }
     return def;
 }

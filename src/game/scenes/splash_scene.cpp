@@ -11,6 +11,7 @@
 #include "game/core/game_controller.hpp"
 #include "game/frontend/scene_controller.hpp"
 #include "game/scenes/level_loader_template.hpp"
+#include "game/scenes/splash_background_content.hpp"
 #include "game/scenes/ui_parts.hpp"
 #include "game/services/ad_manager.hpp"
 
@@ -73,7 +74,7 @@ void BuildSplashScene(engine::World& world) {
 
     AddCamera(world);
     engine::SceneObject& canvas = AddCanvasObject(world, "Canvas");
-    AddImage(AddFill(canvas, "Background"), engine::Sprite::Picture("bg_menu"));
+    BuildSplashBackground(world, canvas);
     controller.splashAnimator = &AddSplashPicture(canvas);
     controller.splashCharanimator = &AddSplashCharacter(canvas);
     controller.loaderObject = &AddStartUpBar(canvas);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -310,6 +311,40 @@ TEST_F(SceneTest, BackgroundLoadWaitsAtNinetyPercentForTheGate) {
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);
     EXPECT_EQ(world.activeScene().name, "Level");
     EXPECT_EQ(builtWith, 42);
+}
+
+// With fixed frames the frame a load is ready on depends on the frame it was asked on, never on how long
+// the worker takes; on the real clock frames go on while the files are read.
+TEST_F(SceneTest, ABackgroundLoadIsReadyByTheEndOfTheFrameThatAskedWhenFramesAreFixed) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    world.RegisterScene({"Slow",
+                         [released] {
+                             released.wait();
+                             return engine::ScenePreparation{};
+                         },
+                         [](engine::World& w, const void*) { w.CreateObject("SlowOnly"); }});
+    // A worker that takes its time: far longer than the frames of the test take.
+    world.RegisterScene({"Unhurried",
+                         [] {
+                             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                             return engine::ScenePreparation{};
+                         },
+                         [](engine::World& w, const void*) { w.CreateObject("UnhurriedOnly"); }});
+    ASSERT_TRUE(world.LoadFirstScene());
+
+    world.SetDeterministicLoads(false);
+    auto onTheClock = world.LoadSceneAsync("Slow");
+    world.Step(kDt);
+    EXPECT_FALSE(onTheClock->isDone()); // the worker is still reading: the frame was not held up
+    release.set_value();
+
+    world.SetDeterministicLoads(true);
+    auto fixed = world.LoadSceneAsync("Unhurried");
+    world.Step(kDt);
+    EXPECT_TRUE(onTheClock->isDone());
+    EXPECT_TRUE(fixed->isDone());
+    EXPECT_EQ(world.activeScene().name, "Unhurried");
 }
 
 TEST_F(SceneTest, FailedBackgroundLoadEndsWithoutSwitching) {

@@ -1,5 +1,5 @@
 // From scene to pixels: the tile map draws only its visible cells and follows cleared cells, sorting
-// orders stack sprites, runs of one picture go out as one draw call, and the camera's view maps onto the
+// orders stack sprites, opaque tiles are copied without blending, and the camera's view maps onto the
 // picture the right way up, mirrored sprites included.
 
 #include "engine/core/world.hpp"
@@ -83,7 +83,7 @@ TEST_F(DrawingTest, TileMapDrawsOnlyVisibleCellsAndFollowsChanges) {
     EXPECT_EQ(world.Get<engine::Renderer>().stats().drawn, 0);
 }
 
-TEST_F(DrawingTest, TilesPaintTheirOwnPartOfThePictureInOneCall) {
+TEST_F(DrawingTest, TilesPaintTheirOwnPartOfThePictureAsOpaqueCopies) {
     engine::SceneObject& o = world.CreateObject("ground");
     std::vector<int> ids(16 * 9);
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -94,7 +94,10 @@ TEST_F(DrawingTest, TilesPaintTheirOwnPartOfThePictureInOneCall) {
     engine::OffscreenTarget target(1280, 720);
     const engine::Painter::Stats stats = target.Paint(Frame());
     EXPECT_EQ(stats.quads, 16 * 9);
-    EXPECT_EQ(stats.drawCalls, 2) << "the background and one batch of tiles";
+    // On the software renderer each upright tile is a rectangle copy, and these opaque ones need no
+    // blending.
+    EXPECT_EQ(stats.copies, 16 * 9);
+    EXPECT_EQ(stats.opaque, 16 * 9);
     // Cell (x, y) covers pixels x*80 .. x*80+79 across and, y growing upward, 720 - 80 (y+1) .. down.
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{3, 0}, std::pair{5, 2}, std::pair{15, 8}}) {
         const int id = (y * 16 + x) % 8;
@@ -121,6 +124,24 @@ TEST_F(DrawingTest, SortingOrderStacksAndMirroringFlips) {
     EXPECT_TRUE(Near(target.PixelAt(400, 720 - 400), {1, 0, 0, 1})) << "the higher order on top";
     EXPECT_TRUE(Near(target.PixelAt(12 * 80 - 40, 720 - 400), {0, 0, 1, 1})) << "mirrored: left of x 12";
     EXPECT_TRUE(Near(target.PixelAt(12 * 80 + 40, 720 - 400), {0, 0, 0, 1}));
+}
+
+TEST_F(DrawingTest, ASortingOrderChangedDuringPlayRestacksTheSprites) {
+    auto box = [&](const char* name, Color color, int order) -> engine::SpriteRenderer& {
+        engine::SceneObject& o = world.CreateObject(name);
+        o.SetPosition({8, 4.5f});
+        auto& r = o.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Plain({2, 2}), color);
+        r.sortingOrder = order;
+        return r;
+    };
+    engine::SpriteRenderer& red = box("red", {1, 0, 0, 1}, 1);
+    box("green", {0, 1, 0, 1}, 2);
+    engine::OffscreenTarget target(1280, 720);
+    target.Paint(Frame());
+    EXPECT_TRUE(Near(target.PixelAt(640, 360), {0, 1, 0, 1})) << "green on top";
+    red.sortingOrder = 3;
+    target.Paint(Frame());
+    EXPECT_TRUE(Near(target.PixelAt(640, 360), {1, 0, 0, 1})) << "red raised above green";
 }
 
 TEST_F(DrawingTest, TextDrawsTurkishLettersWithAnOutline) {

@@ -40,9 +40,10 @@ TEST(DemoSceneTest, HeadlessScreenshotDrawsEveryLayer) {
     const engine::Painter::Stats stats = target.Paint(world.Get<engine::Renderer>().drawList());
     EXPECT_TRUE(target.SavePng(test::ScratchDir() / "demo_headless.png"));
 
-    // The draw list batches by picture: backdrop, tiles, runner, enemy, coins, dust, then the interface.
+    // Backdrop, tiles, runner, enemy, coins, dust, then the interface; on the software renderer the
+    // upright ones go out as rectangle copies.
     EXPECT_GT(stats.quads, 60);
-    EXPECT_LT(stats.drawCalls, 30) << stats.quads << " quads";
+    EXPECT_GT(stats.copies, stats.quads / 2) << stats.quads << " quads";
     EXPECT_EQ(stats.texts, 3);
     // Earth at the bottom edge is neither the sky nor black.
     const engine::Color earth = target.PixelAt(640, 715);

@@ -131,3 +131,45 @@ TEST_F(VisibilityTest, MirroredAndRotatedSpritesKeepTheirBounds) {
 }
 
 } // namespace
+
+// Sends its object far away the moment it is seen.
+class Shy : public engine::BehaviourOf<Shy> {
+public:
+    void OnBecameVisible() override { sceneObject().SetPosition({100.0f, 0.0f}); }
+};
+
+// Changes its sprite once it is seen, to one drawn far to the right of the object: the object stays
+// where it is, only the picture moves.
+class Changer : public engine::BehaviourOf<Changer> {
+public:
+    void OnBecameVisible() override {
+        sceneObject().GetBehaviour<engine::SpriteRenderer>()->sprite =
+            engine::Sprite::Plain({1.0f, 1.0f}, {-40.0f, 0.5f});
+    }
+};
+
+TEST_F(VisibilityTest, TheDrawPhaseSeesWhatTheHooksChanged) {
+    engine::SceneObject& shy = Box("shy", 3.0f);
+    shy.AddBehaviour<Shy>();
+    world.Step(kDt);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"shy visible"}));
+    EXPECT_EQ(world.Get<engine::Renderer>().stats().drawn, 0) << "gone before the frame was drawn";
+
+    // Out of view to the right (from 19.5 on), then a sprite that grows leftwards into it.
+    engine::SceneObject& wide = world.CreateObject("wide");
+    wide.SetPosition({25.0f, 0.0f});
+    wide.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Plain({1.0f, 1.0f}));
+    world.Step(kDt);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"shy invisible"})) << "seen gone a frame later";
+    EXPECT_EQ(world.Get<engine::Renderer>().stats().drawn, 0);
+    wide.GetBehaviour<engine::SpriteRenderer>()->sprite = engine::Sprite::Plain({40.0f, 1.0f});
+    world.Step(kDt);
+    EXPECT_EQ(world.Get<engine::Renderer>().stats().drawn, 1) << "a bigger sprite in the same place";
+
+    engine::SceneObject& changer = Box("changer", -30.0f);
+    changer.AddBehaviour<Changer>();
+    camera->SetPosition({-30.0f, 0.0f});
+    world.Step(kDt);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"changer visible"}));
+    EXPECT_EQ(world.Get<engine::Renderer>().stats().drawn, 0) << "its new picture lies out of view";
+}

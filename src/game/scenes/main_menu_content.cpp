@@ -1,0 +1,76 @@
+#include "game/scenes/main_menu_content.hpp"
+
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/frontend/main_menu_controller.hpp"
+#include "game/frontend/sound_switch.hpp"
+#include "game/scenes/ui_parts.hpp"
+
+namespace game {
+namespace {
+
+constexpr engine::Color kTitleInk{1.0f, 0.86f, 0.30f, 1.0f};
+constexpr engine::Color kPlayTint{1.0f, 0.84f, 0.36f, 1.0f};
+constexpr engine::Color kSoundOn{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color kSoundOff{0.55f, 0.57f, 0.66f, 1.0f};
+
+void AddTitle(engine::SceneObject& menu) {
+    engine::UiRect& title = AddElement(menu, "Title", {0.5f, 1.0f}, {0.0f, -150.0f}, {1000.0f, 150.0f});
+    AddLabel(title, "Seasons Run", 120.0f, kTitleInk).outlineWidth = 5.0f;
+    engine::UiRect& ribbon = AddElement(menu, "Ribbon", {0.5f, 1.0f}, {0.0f, -262.0f}, {520.0f, 93.0f});
+    AddImage(ribbon, engine::Sprite::Find("map", "ribbon")).raycastTarget = false;
+    engine::UiRect& subtitle =
+        AddElement(ribbon.sceneObject(), "Subtitle", {0.5f, 0.5f}, {0.0f, 8.0f}, {440.0f, 60.0f});
+    // One line on the ribbon in every language.
+    AddLocalizedLabel(subtitle, "yearroundtrip", 32.0f).wrap = false;
+}
+
+// The runner, running on the spot on the hills beside the menu.
+void AddRunner(engine::SceneObject& menu) {
+    engine::UiRect& runner =
+        AddElement(menu, "Runner", {0.22f, 0.0f}, {0.0f, 128.0f}, {176.0f, 176.0f}, {0.5f, 0.0f});
+    AddImage(runner, engine::Sprite::Find("runner", "run_0")).raycastTarget = false;
+    runner.sceneObject().GetBehaviour<engine::UiImage>()->preserveAspect = true;
+    runner.sceneObject().AddBehaviour<engine::Animator>(engine::AnimatorController::Load("menu_runner"));
+}
+
+} // namespace
+
+SoundSwitch& AddSoundSwitch(engine::SceneObject& parent, engine::Vector2 position) {
+    engine::UiRect& element = AddElement(parent, "SoundSwitch", {1.0f, 1.0f}, position, {100.0f, 100.0f});
+    AddImage(element, engine::Sprite::Find("ui", "button_round"));
+    engine::UiRect& icon =
+        AddElement(element.sceneObject(), "Icon", {0.5f, 0.5f}, {0.0f, 2.0f}, {64.0f, 64.0f});
+    AddImage(icon, engine::Sprite::Find("ui", "icon_sound_on")).raycastTarget = false;
+    SoundSwitch& soundSwitch = element.sceneObject().AddBehaviour<SoundSwitch>();
+    soundSwitch.onColor = kSoundOn;
+    soundSwitch.offColor = kSoundOff;
+    element.sceneObject().AddBehaviour<engine::UiButton>().onClick.AddPersistentListener(
+        [&soundSwitch] { soundSwitch.SwitchSound(); });
+    return soundSwitch;
+}
+
+MainMenuController& BuildMainMenu(engine::SceneObject& canvas) {
+    engine::UiRect& menu = AddFill(canvas, "MainMenu");
+    menu.sceneObject().SetActive(false);
+    AddTitle(menu.sceneObject());
+    AddRunner(menu.sceneObject());
+
+    engine::UiRect& play =
+        AddElement(menu.sceneObject(), "Play", {0.5f, 0.5f}, {0.0f, -50.0f}, {384.0f, 112.0f});
+    MainMenuController& controller = menu.sceneObject().AddBehaviour<MainMenuController>();
+    engine::UiButton& playButton = AddButton(play, "play", [&controller] { controller.PlayButtonClicked(); });
+    play.sceneObject().GetBehaviour<engine::UiImage>()->color = kPlayTint;
+    controller.mainMenuObject = &menu.sceneObject();
+    controller.playButton = &playButton;
+
+    AddSoundSwitch(menu.sceneObject(), {-72.0f, -64.0f});
+    return controller;
+}
+
+} // namespace game

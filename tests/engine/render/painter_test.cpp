@@ -1,0 +1,176 @@
+// The painter's quick ways of drawing leave every pixel as SDL's software renderer drew the same frame
+// given as one textured quad at a time: opaque and see-through tiles scaled up, from a picture whose
+// height is not a power of two, tinted and faded sprites, mirrored ones, a quad half off the picture, a
+// plain box, and a backdrop that hides the background. The reference is drawn here with
+// SDL_RenderGeometry, as the painter drew every quad before it learned the quicker ways.
+
+#include "engine/render/image_store.hpp"
+#include "engine/render/offscreen_target.hpp"
+
+#include "scratch.hpp"
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Color;
+using engine::DrawItem;
+using engine::DrawList;
+using engine::PixelRect;
+using engine::Vector2;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180; // 20 pixels to the unit: the view is 16 x 9 units
+
+// A picture whose pixels all differ from their neighbours, so that a rectangle one pixel off, or a
+// smoothing that is not the same, changes the result. `alphaAt` gives each pixel's alpha.
+engine::ImageId MadePicture(const char* name, int w, int h, float (*alphaAt)(int x, int y)) {
+    engine::OffscreenTarget pic(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float r = static_cast<float>((x * 37 + y * 11) % 256) / 255.0f;
+            const float g = static_cast<float>((x * 5 + y * 53) % 256) / 255.0f;
+            const float b = static_cast<float>((x * y + 17) % 256) / 255.0f;
+            pic.Fill({x, y, 1, 1}, Color{r, g, b, alphaAt(x, y)});
+        }
+    }
+    const auto file = test::ScratchDir() / name;
+    EXPECT_TRUE(pic.SavePng(file));
+    return engine::ImageStore::Intern(file);
+}
+
+// A quad of `source` over the world rectangle from (x0, y0) to (x1, y1), y up; mirrored when x1 < x0.
+DrawItem Quad(engine::ImageId image, PixelRect source, float x0, float y0, float x1, float y1,
+              Color color = Color::White()) {
+    DrawItem item;
+    item.image = image;
+    item.source = source;
+    item.color = color;
+    item.corners = {Vector2{x0, y1}, Vector2{x1, y1}, Vector2{x1, y0}, Vector2{x0, y0}};
+    return item;
+}
+
+// Each quad as one SDL_RenderGeometry call, the corners mapped and rounded as the painter maps them.
+void PaintAsGeometry(SDL_Renderer* renderer, const DrawList& list) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawColor(renderer, engine::ColorByte(list.background.r),
+                           engine::ColorByte(list.background.g), engine::ColorByte(list.background.b), 255);
+    const SDL_Rect all{0, 0, kWidth, kHeight};
+    SDL_RenderFillRect(renderer, &all);
+    const Vector2 lo = list.view.min(), hi = list.view.max();
+    const float sx = kWidth / (hi.x - lo.x), sy = kHeight / (hi.y - lo.y);
+    for (const DrawItem& item : list.world) {
+        SDL_Texture* texture = nullptr;
+        float w = 1, h = 1;
+        if (item.image != engine::kNoImage) {
+            SDL_Surface* pixels = engine::ImageStore::Pixels(item.image);
+            texture = SDL_CreateTextureFromSurface(renderer, pixels);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            w = static_cast<float>(pixels->w);
+            h = static_cast<float>(pixels->h);
+        }
+        const float u0 = static_cast<float>(item.source.x) / w, v0 = static_cast<float>(item.source.y) / h;
+        const float u1 = static_cast<float>(item.source.x + item.source.w) / w;
+        const float v1 = static_cast<float>(item.source.y + item.source.h) / h;
+        const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+        const SDL_Color c{engine::ColorByte(item.color.r), engine::ColorByte(item.color.g),
+                          engine::ColorByte(item.color.b), engine::ColorByte(item.color.a)};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vector2 p = item.corners[static_cast<std::size_t>(i)];
+            v[i] = {{std::round((p.x - lo.x) * sx), std::round((hi.y - p.y) * sy)}, c, {us[i], vs[i]}};
+        }
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
+        SDL_RenderFlush(renderer);
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+    SDL_RenderFlush(renderer);
+}
+
+long DifferingPixels(SDL_Surface* reference, const engine::OffscreenTarget& target) {
+    long differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const auto* row = static_cast<const Uint8*>(reference->pixels) + y * reference->pitch;
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], reference->format, &r, &g, &b, &a);
+            const Color painted = target.PixelAt(x, y);
+            differing += engine::ColorByte(painted.r) != r || engine::ColorByte(painted.g) != g ||
+                                 engine::ColorByte(painted.b) != b
+                             ? 1
+                             : 0;
+        }
+    }
+    return differing;
+}
+
+class PainterTest : public ::testing::Test {
+protected:
+    PainterTest() {
+        list.hasCamera = true;
+        list.view = {{8.0f, 4.5f}, {8.0f, 4.5f}};
+        list.background = {0.2f, 0.4f, 0.9f, 1.0f};
+        list.screenSize = {kWidth, kHeight};
+        // 48 x 37, three columns and three rows of 16 x 12 tiles: rows 12 and 24 do not come back exact
+        // from texture coordinates (24 / 37 * 37 falls just short of 24).
+        atlas = MadePicture("atlas.png", 48, 37, [](int x, int y) {
+            if (x < 16) {
+                return 1.0f; // opaque tiles
+            }
+            if (x < 32) {
+                return y % 12 < 6 ? 0.0f : 1.0f; // tiles with a hole in their top half
+            }
+            return 0.5f; // see-through tiles
+        });
+    }
+    void ExpectSameAsGeometry(const char* what) {
+        engine::OffscreenTarget target(kWidth, kHeight);
+        const engine::Painter::Stats stats = target.Paint(list);
+        SDL_Surface* reference =
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(reference);
+        ASSERT_NE(renderer, nullptr);
+        PaintAsGeometry(renderer, list);
+        EXPECT_EQ(DifferingPixels(reference, target), 0) << what;
+        EXPECT_GT(stats.copies, 0) << what;
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(reference);
+    }
+
+    DrawList list;
+    engine::ImageId atlas = engine::kNoImage;
+};
+
+TEST_F(PainterTest, TilesAndSpritesLookAsTheyDidAsGeometry) {
+    for (int i = 0; i < 16; ++i) {
+        const float x = static_cast<float>(i);
+        list.world.push_back(Quad(atlas, {(i % 3) * 16, (i / 3) % 3 * 12, 16, 12}, x, 0.0f, x + 1.0f, 1.0f));
+    }
+    list.world.push_back(Quad(atlas, {0, 24, 16, 12}, -0.37f, 2.0f, 1.63f, 3.5f)); // half off the left edge
+    list.world.push_back(Quad(atlas, {16, 12, 16, 12}, 3.0f, 2.0f, 5.0f, 4.0f, {0.5f, 1.0f, 1.0f, 0.6f}));
+    list.world.push_back(Quad(atlas, {32, 24, 16, 12}, 6.0f, 2.0f, 6.8f, 2.6f, {1.0f, 0.3f, 0.3f, 1.0f}));
+    list.world.push_back(Quad(atlas, {0, 12, 16, 12}, 10.0f, 2.0f, 8.0f, 3.0f)); // mirrored
+    list.world.push_back(Quad(engine::kNoImage, {0, 0, 1, 1}, 9.0f, 5.0f, 14.0f, 8.5f, {0, 0, 0, 0.35f}));
+    list.world.push_back(Quad(atlas, {0, 0, 16, 12}, 15.5f, 8.0f, 16.8f, 9.6f));   // past the top right
+    list.world.push_back(Quad(atlas, {16, 24, 16, 12}, 12.0f, 3.0f, 12.8f, 3.6f)); // at its own size
+    ExpectSameAsGeometry("tiles and sprites over the background");
+}
+
+TEST_F(PainterTest, ABackdropThatCoversTheViewHidesTheBackgroundTheSameWay) {
+    const engine::ImageId backdrop =
+        MadePicture("backdrop.png", kWidth, kHeight, [](int, int) { return 1.0f; });
+    list.world.push_back(Quad(backdrop, {0, 0, kWidth, kHeight}, 0.0f, 0.0f, 16.0f, 9.0f));
+    list.world.push_back(Quad(atlas, {32, 12, 16, 12}, 2.0f, 2.0f, 4.0f, 3.0f));
+    ExpectSameAsGeometry("an opaque backdrop and a see-through tile");
+    // A backdrop that lets the background through (a faded one) still shows it.
+    list.world.front().color.a = 0.5f;
+    ExpectSameAsGeometry("a faded backdrop");
+}
+
+} // namespace
