@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include "app/autoplay.hpp"
 #include "app/presenter.hpp"
 #include "app/report.hpp"
 #include "engine/ads/ads.hpp"
@@ -136,21 +137,14 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
         }
     }
 
-    // The solver's touches for the level, found ahead of time by tools/level_solver and shipped beside it.
-    if (o.autoplay) {
-        if (!game::LevelOfScene(o.scene) || !o.inputFile.empty()) {
-            std::fprintf(stderr,
-                         "seasons-run: --autoplay plays a level: it needs --scene LevelNN and no --input\n");
-            return 2;
-        }
+    // A level to autoplay needs its shipped solution.
+    if (o.autoplay && game::LevelOfScene(o.scene)) {
         const std::filesystem::path solution = contentDir / "levels" / "solutions" / (o.scene + ".input");
         std::string error;
-        auto parsed = engine::InputScript::Load(solution.string(), error);
-        if (!parsed) {
+        if (!engine::InputScript::Load(solution.string(), error)) {
             std::fprintf(stderr, "seasons-run: --autoplay: %s\n", error.c_str());
             return 2;
         }
-        script = std::move(*parsed);
     }
 
     std::filesystem::create_directories(dataDir, ec);
@@ -170,6 +164,9 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
         audio.OpenDevice();
     }
     engine::Input& input = world.Get<engine::Input>();
+    if (o.autoplay) {
+        StartAutoplay(world, contentDir, script);
+    }
     input.SetScript(std::move(script));
     game::RegisterScenes(world);
     world.Get<engine::Ads>().SetMode(o.adsMode);

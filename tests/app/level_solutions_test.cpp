@@ -100,7 +100,7 @@ TEST(LevelSolutionsTest, EveryShippedLevelHasASolution) {
     }
 }
 
-TEST(AutoplayTest, PlaysTheLevelsShippedSolutionAndRefusesWithoutALevel) {
+TEST(AutoplayTest, PlaysTheLevelsShippedSolution) {
     const fs::path dir = test::FreshDir("autoplay");
     const auto played =
         test::RunProgram({"--headless", "--autoplay", "--scene", "Level12", "--quit-after", "62", "--report",
@@ -111,18 +111,6 @@ TEST(AutoplayTest, PlaysTheLevelsShippedSolutionAndRefusesWithoutALevel) {
     EXPECT_EQ(ReportNumber(json, "level", "finished"), 1) << json;
     EXPECT_EQ(ReportNumber(json, "level", "stars"), 3) << json;
 
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--headless", "--autoplay", "--quit-after", "1"},
-          std::vector<std::string>{"--headless", "--autoplay", "--scene", "MainMenuScene", "--quit-after",
-                                   "1"}}) {
-        std::vector<std::string> withData = args;
-        withData.push_back("--data-dir");
-        withData.push_back((dir / "refused").string());
-        const auto refused = test::RunProgram(withData);
-        EXPECT_EQ(refused.exitCode, 2);
-        EXPECT_NE(refused.err.find("--autoplay"), std::string::npos) << refused.err;
-        EXPECT_FALSE(fs::exists(dir / "refused")) << "nothing is written for a refused command line";
-    }
     fs::remove_all(dir);
 }
 
