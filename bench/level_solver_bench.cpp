@@ -67,6 +67,6 @@ void SolveLevel(benchmark::State& state) {
     state.counters["trials"] = trials;
     state.SetLabel(level);
 }
-BENCHMARK(SolveLevel)->DenseRange(1, 7)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(SolveLevel)->DenseRange(0, 15)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

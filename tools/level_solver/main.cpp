@@ -2,7 +2,8 @@
 // `--input` file; prints per level whether it was solved, its stars, the time taken and the margins.
 //
 //   level-solver [--content-dir DIR] [--out-dir DIR] [--budget SECONDS] [--no-margins] LEVEL...
-//   level-solver --replay FILE [--content-dir DIR] LEVEL
+//   level-solver --replay FILE [--content-dir DIR] [--no-margins] LEVEL   (an input file: its outcome,
+//   margins)
 //
 // LEVEL is a level scene name ("Level12"). Exit 0 when every level was solved (or the replay finished),
 // 1 when one was not, 2 on a bad command line.
@@ -52,7 +53,23 @@ void PrintOutcome(const std::string& level, const solver::TrialOutcome& o) {
                 o.endFrame, o.stars, o.coins, o.totalCoins);
 }
 
-int Replay(const fs::path& content, const std::string& level, const std::string& file) {
+// The margins of each touch, and the smallest and the median.
+void PrintMargins(const std::string& level, const std::vector<solver::TouchMargin>& m) {
+    std::vector<int> frames;
+    std::string each;
+    for (const solver::TouchMargin& t : m) {
+        frames.push_back(t.frames());
+        char one[48];
+        std::snprintf(one, sizeof one, " %d:-%d/+%d", t.pressFrame, t.earlier, t.later);
+        each += one;
+    }
+    std::sort(frames.begin(), frames.end());
+    std::printf("%s: margin min %d, median %d frames (touch frame:-earlier/+later)%s\n", level.c_str(),
+                frames.empty() ? 0 : frames.front(), frames.empty() ? 0 : frames[frames.size() / 2],
+                each.c_str());
+}
+
+int Replay(const fs::path& content, const std::string& level, const std::string& file, bool margins) {
     std::string error;
     const auto script = engine::InputScript::Load(file, error);
     if (!script) {
@@ -60,9 +77,13 @@ int Replay(const fs::path& content, const std::string& level, const std::string&
         return 2;
     }
     const solver::LevelTrial trial(content, level);
-    const solver::TrialOutcome o =
-        trial.Run(engine::TouchPlan::FromScript(*script, solver::LevelTrial::kFrameSeconds));
+    const solver::Solution played{engine::TouchPlan::FromScript(*script, solver::LevelTrial::kFrameSeconds),
+                                  {}};
+    const solver::TrialOutcome o = trial.Run(played.plan);
     PrintOutcome(level, o);
+    if (margins && o.finished()) {
+        PrintMargins(level, solver::LevelSolver(trial).Margins({played.plan, o}));
+    }
     return o.finished() ? 0 : 1;
 }
 
@@ -106,7 +127,7 @@ int main(int argc, char** argv) {
         return Usage(("no level file " + (content / "levels" / (levels[0] + ".tmx")).string()).c_str());
     }
     if (!replay.empty()) {
-        return Replay(content, levels[0], replay);
+        return Replay(content, levels[0], replay, margins);
     }
 
     int status = 0;
@@ -135,17 +156,7 @@ int main(int argc, char** argv) {
                     level.c_str(), o.stars, o.coins, o.totalCoins, best.plan.touches.size(), seconds,
                     search.trials(), speed);
         if (margins) {
-            std::vector<int> frames;
-            std::string each;
-            for (const solver::TouchMargin& t : m) {
-                frames.push_back(t.frames());
-                each += " " + std::to_string(t.pressFrame) + ":-" + std::to_string(t.earlier) + "/+" +
-                        std::to_string(t.later);
-            }
-            std::sort(frames.begin(), frames.end());
-            std::printf("%s: margin min %d, median %d frames (touch frame:-earlier/+later)%s\n",
-                        level.c_str(), frames.empty() ? 0 : frames.front(),
-                        frames.empty() ? 0 : frames[frames.size() / 2], each.c_str());
+            PrintMargins(level, m);
         }
         if (!outDir.empty()) {
             fs::create_directories(outDir, ec);
