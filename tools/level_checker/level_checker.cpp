@@ -144,11 +144,11 @@ void CheckSolutionCoins(const std::filesystem::path& content, const std::string&
     r.notes.push_back(level + ": the solution takes " + std::to_string(o.coins) + " of " +
                       std::to_string(o.totalCoins) + " coins, " + std::to_string(o.stars) + " stars");
     std::string left;
-    for (const engine::Vector2 p : o.pickupsLeft) {
+    for (const engine::Vector2 p : o.coinsLeft) {
         left += " (" + Number(p.x) + ", " + Number(p.y) + ")";
     }
     if (!left.empty()) {
-        r.notes.push_back(level + ": pick-ups the solver did not take:" + left);
+        r.notes.push_back(level + ": coins the solver did not take:" + left);
     }
 }
 

@@ -19,10 +19,15 @@ namespace solver {
 
 namespace {
 
-// Coins still lying there, and every box and machine (whether one is spent does not show from outside).
+// Coins still lying there, and every box and machine.
 void NotePickupsLeft(const engine::World& world, TrialOutcome& out) {
     std::vector<engine::SceneObject*> found;
     world.FindAllWithTag("Coin", found);
+    for (const engine::SceneObject* o : found) {
+        out.coinsLeft.push_back({o->position().x, o->position().y});
+    }
+    out.pickupsLeft = out.coinsLeft;
+    found.clear();
     world.FindAllWithTag("SupriseBox", found);
     for (const engine::SceneObject* o : found) {
         out.pickupsLeft.push_back({o->position().x, o->position().y});

@@ -36,7 +36,10 @@ struct TrialOutcome {
     std::vector<float>
         path; // the runner's x in each frame from the level's first (path[0]: frame firstLevelFrame)
     int firstLevelFrame = 0; // the first frame with the level built
-    // Pick-ups still there when the run ended (x, y): coins, surprise boxes not opened, machines not fired.
+    // Coins still lying there when the run ended (x, y).
+    std::vector<engine::Vector2> coinsLeft;
+    // Those coins and every surprise box and coin machine (whether one is spent does not show from
+    // outside): the places worth another try.
     std::vector<engine::Vector2> pickupsLeft;
     // The runner's x in `frame`, or the nearest frame recorded.
     float XAt(int frame) const;
