@@ -11,8 +11,9 @@ PACKAGES=(
     libcairo2-dev libbox2d-dev libopenal-dev libpugixml-dev libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
 )
-# Used by tests only: an outside check of level files, sound checks, a virtual display.
-TEST_PACKAGES=(tiled sox xvfb xauth)
+# Used by tests only: an outside check of level files, sound checks, a virtual display, the validators of
+# the installed desktop entry and metainfo.
+TEST_PACKAGES=(tiled sox xvfb xauth desktop-file-utils appstream)
 
 install_missing() {
     local missing=()

@@ -12,6 +12,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "game/core/player_options.hpp"
 #include "game/scenes/scene_list.hpp"
 
 #include <algorithm>
@@ -87,6 +88,8 @@ int RunPrefs(const Options& o, const std::filesystem::path& dataDir) {
         store.DeleteAll();
         break;
     case Options::Command::Play:
+    case Options::Command::Help:
+    case Options::Command::Version:
         break;
     }
     // Closing commits; a commit that failed (its error line is written) leaves the changes pending.
@@ -153,6 +156,8 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
     if (!o.language.empty()) {
         engine::Device::SetLanguageOverride(o.language);
     }
+    // The saved window mode and language; --language wins for this run.
+    game::PlayerOptions::ApplyAtStart(!o.language.empty());
     engine::Content::SetRoots({contentDir, executable.parent_path() / "content"});
 
     engine::World world;
@@ -244,6 +249,12 @@ std::filesystem::path FindContentDir(const std::filesystem::path& executable) {
     // lacks it.
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::weakly_canonical(executable, ec).parent_path();
+    // Installed: where the install put it, relative to the program's folder.
+    const std::filesystem::path installed = (dir / SEASONS_CONTENT_FROM_BIN).lexically_normal();
+    if (std::filesystem::is_regular_file(installed / "language.xml", ec)) {
+        return installed;
+    }
+    // A build tree or a moved program: a content folder beside it or a few folders up.
     for (int up = 0; up < 4 && !dir.empty(); ++up) {
         for (const auto& candidate : {dir / "content", dir / "share" / "seasons-run" / "content"}) {
             if (std::filesystem::is_regular_file(candidate / "language.xml", ec)) {
@@ -259,6 +270,10 @@ std::filesystem::path FindContentDir(const std::filesystem::path& executable) {
 }
 
 int Run(const Options& options, const std::filesystem::path& executable) {
+    if (options.command == Options::Command::Help || options.command == Options::Command::Version) {
+        std::cout << (options.command == Options::Command::Help ? UsageText() : VersionText());
+        return 0;
+    }
     const std::filesystem::path dataDir =
         options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
     if (options.command != Options::Command::Play) {

@@ -13,10 +13,6 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = app::ParseOptions(args, error);
     if (!options) {
-        if (error == "help") {
-            std::fputs(app::UsageText().c_str(), stdout);
-            return 0;
-        }
         std::fprintf(stderr, "seasons-run: %s\n", error.c_str());
         return 2;
     }

@@ -38,12 +38,43 @@ bool ParseInt32(const std::string& text, int& out) {
 } // namespace
 
 std::string UsageText() {
-    return "usage: seasons-run [--data-dir DIR] [--content-dir DIR] [--language NAME] [--headless] "
-           "[--fixed-dt S]\n"
-           "                   [--scene NAME] [--input FILE] [--autoplay] [--quit-after S]\n"
-           "                   [--screenshot FILE[@S]] [--report FILE] [--mute]\n"
-           "                   [--ads fill|fail-banner|fail-video|no-fill|off]\n"
-           "       seasons-run prefs list|get KEY|set KEY VALUE|reset [--data-dir DIR]\n";
+    return "usage: seasons-run [options]\n"
+           "       seasons-run prefs list|get KEY|set KEY VALUE|reset [--data-dir DIR]\n"
+           "\n"
+           "A one-touch auto-runner: touch, left mouse button, Space, Up or a controller's A is the touch;\n"
+           "Escape or Start pauses (back in the menus), B goes back, the arrows or the pad move between\n"
+           "buttons and Enter or A presses one, F11 toggles full screen.\n"
+           "\n"
+           "options:\n"
+           "  --data-dir DIR         where the saved progress and the log live\n"
+           "                         (default $XDG_DATA_HOME/seasons-run, else ~/.local/share/seasons-run)\n"
+           "  --content-dir DIR      the content folder (default: beside the program or its install prefix)\n"
+           "  --language NAME        the system language for this run (English, Turkish, ... or a code)\n"
+           "  --headless             no window and no sound device; frames run as fast as they can\n"
+           "  --fixed-dt S           frame time in seconds, 0.0001 to 1/3 (default: the real clock,\n"
+           "                         1/60 with --headless)\n"
+           "  --scene NAME           start in scene NAME (Level11 ... Level44 set the act and level too)\n"
+           "  --input FILE           play a recorded input script (time, then press, release, tap,\n"
+           "                         click PATH or key NAME, one event a line)\n"
+           "  --autoplay             the level solver plays the runner\n"
+           "  --quit-after S         quit after S seconds of game time\n"
+           "  --screenshot FILE[@S]  write a PNG of the frame at S seconds (default: the last frame)\n"
+           "  --report FILE          at exit, write a JSON report of the run\n"
+           "  --mute                 start with the sound device closed\n"
+           "  --ads MODE             the local ad network: fill (default), fail-banner, fail-video,\n"
+           "                         no-fill or off (never starts)\n"
+           "  -h, --help             show this and quit\n"
+           "  --version              show the version and quit\n"
+           "\n"
+           "commands:\n"
+           "  prefs list             every saved key and its value\n"
+           "  prefs get KEY          one saved value (0 when absent)\n"
+           "  prefs set KEY VALUE    save a 32-bit integer under KEY\n"
+           "  prefs reset            forget all saved progress and settings\n";
+}
+
+std::string VersionText() {
+    return "seasons-run " SEASONS_VERSION "\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -142,7 +173,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                             "'");
             o.adsMode = *parsed;
         } else if (arg == "--help" || arg == "-h") {
-            return fail("help");
+            o.command = Options::Command::Help;
+            return o;
+        } else if (arg == "--version") {
+            o.command = Options::Command::Version;
+            return o;
         } else if (IsOption(arg)) {
             return fail("unknown option " + arg);
         } else {

@@ -10,7 +10,7 @@
 namespace app {
 
 struct Options {
-    enum class Command { Play, PrefsList, PrefsGet, PrefsSet, PrefsReset };
+    enum class Command { Play, PrefsList, PrefsGet, PrefsSet, PrefsReset, Help, Version };
     Command command = Command::Play;
     std::string prefsKey;
     int prefsValue = 0;
@@ -34,6 +34,9 @@ struct Options {
 // Parses argv; on a problem returns nothing and sets `error` to one line.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
+// --help: every option and command, one line each.
 std::string UsageText();
+// --version: "seasons-run 0.1".
+std::string VersionText();
 
 } // namespace app

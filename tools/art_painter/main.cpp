@@ -1,9 +1,11 @@
-// art_painter OUTDIR_ART OUTDIR_TILESETS: paints all of the game's art. Run it by hand (or through the
-// `paint_art` target) and commit what it writes; the build never runs it.
+// art_painter OUTDIR_ART OUTDIR_TILESETS: paints all of the game's art; art_painter --icons OUTDIR: the
+// program's icons. Run it by hand (or through the `paint_art` and `paint_icons` targets) and commit what it
+// writes; the build never runs it.
 
 #include "ads_art.hpp"
 #include "background_art.hpp"
 #include "enemy_art.hpp"
+#include "icon_art.hpp"
 #include "item_art.hpp"
 #include "level_fx_art.hpp"
 #include "map_art.hpp"
@@ -17,10 +19,31 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
+
+namespace {
+
+int paintIcons(const std::filesystem::path& outDir) {
+    try {
+        std::filesystem::create_directories(outDir);
+        IconArt().paint(outDir);
+        std::cout << "icons: " << IconArt::sizes().size() << " sizes\n";
+    } catch (const std::exception& e) {
+        std::cerr << "art_painter: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--icons") {
+        return paintIcons(argv[2]);
+    }
     if (argc != 3) {
-        std::cerr << "usage: art_painter OUTDIR_ART OUTDIR_TILESETS\n";
+        std::cerr << "usage: art_painter OUTDIR_ART OUTDIR_TILESETS\n"
+                     "       art_painter --icons OUTDIR\n";
         return 2;
     }
     const std::filesystem::path artDir = argv[1];

@@ -321,6 +321,10 @@ void paintSpinSwirls(Painter& p) {
 
 } // namespace
 
+void RunnerArt::paintRunning(Painter& p) const {
+    paintRunner(p, runPose(0));
+}
+
 SpriteAtlas RunnerArt::paint() const {
     SpriteAtlas atlas("runner");
 

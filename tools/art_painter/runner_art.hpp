@@ -7,6 +7,9 @@
 class RunnerArt {
 public:
     SpriteAtlas paint() const;
+    // The runner in mid-stride, drawn around its feet point (0, 0) of the current transform, 96 px tall
+    // at scale 1: for pictures other than the sheet (the program's icon).
+    void paintRunning(Painter& p) const;
 };
 
 class Painter;

@@ -201,6 +201,7 @@ void Ads::UpdateVideo(World& world) {
         const bool tapped = input->touchBegan();
         const Vector2 at = input->touchPosition();
         input->CaptureTouch();
+        input->TakeRequests();
         // Escape (a phone's back key) dismisses it as its close button does.
         if ((tapped && closeButtonOnScreen().Contains(at)) || input->KeyPressed("Escape")) {
             CloseVideo();

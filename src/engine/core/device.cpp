@@ -16,6 +16,7 @@ struct DeviceState {
     std::string languageOverride;
     bool hasGyroscope = false;
     bool gyroscopeEnabled = false;
+    bool fullScreen = false;
 };
 
 DeviceState& State() {
@@ -112,6 +113,13 @@ void Device::SetLanguageOverride(std::string_view language) {
                   "language is taken as unknown");
     }
 }
+bool Device::FullScreen() {
+    return State().fullScreen;
+}
+void Device::SetFullScreen(bool fullScreen) {
+    State().fullScreen = fullScreen;
+}
+
 bool Device::HasGyroscope() {
     return State().hasGyroscope;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Device queries: the system language (by its English name) and the gyroscope.
+// Device queries: the system language (by its English name), the gyroscope, and whether the game's window
+// should fill the screen.
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ public:
     // A language given by its English name in any case ("turkish", "TURKISH"), by its two-letter code
     // ("tr") or as a locale ("tr_TR.UTF-8"), named in English; "Unknown" for anything else.
     static std::string LanguageFromName(std::string_view name);
+
+    // Full screen or a window: a wish the game's window follows from its next frame (F11 flips it). A run
+    // without a window keeps the wish and nothing else.
+    static bool FullScreen();
+    static void SetFullScreen(bool fullScreen);
 
     // Desktops have no gyroscope; a test can pretend there is one.
     static bool HasGyroscope();

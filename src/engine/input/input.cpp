@@ -6,6 +6,17 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+bool IsBackKey(std::string_view key) {
+    return key == "Escape" || key == "PadB" || key == "PadBack";
+}
+
+bool IsPauseKey(std::string_view key) {
+    return key == "PadStart";
+}
+
+} // namespace
 
 bool Input::KeyPressed(std::string_view key) const {
     return std::find(keysThisFrame_.begin(), keysThisFrame_.end(), key) != keysThisFrame_.end();
@@ -13,6 +24,9 @@ bool Input::KeyPressed(std::string_view key) const {
 
 void Input::QueuePress(Vector2 screen) {
     queue_.push_back({Raw::Kind::Press, screen, {}});
+}
+void Input::QueueKeyPress(Vector2 screen) {
+    queue_.push_back({Raw::Kind::KeyPress, screen, {}});
 }
 void Input::QueueRelease(Vector2 screen) {
     queue_.push_back({Raw::Kind::Release, screen, {}});
@@ -24,6 +38,10 @@ void Input::QueueKey(std::string_view key) {
     queue_.push_back({Raw::Kind::Key, {}, std::string(key)});
 }
 
+void Input::QueueFocusLost() {
+    queue_.push_back({Raw::Kind::FocusLost, {}, {}});
+}
+
 void Input::SetScript(InputScript script) {
     script_ = std::move(script);
     nextScriptEvent_ = 0;
@@ -32,6 +50,9 @@ void Input::SetScript(InputScript script) {
 void Input::BeginFrame(World& world) {
     began_ = false;
     ended_ = false;
+    back_ = false;
+    pause_ = false;
+    requestsTaken_ = false;
     captured_ = false;
     keysThisFrame_.clear();
 
@@ -78,11 +99,22 @@ void Input::BeginFrame(World& world) {
     applying_.clear();
 }
 
+void Input::AfterUpdate(World&) {
+    if (backRequested()) {
+        onBackRequested.Raise();
+    }
+    if (pauseRequested()) {
+        onPauseRequested.Raise();
+    }
+}
+
 void Input::Apply(const Raw& raw) {
     switch (raw.kind) {
     case Raw::Kind::Press:
+    case Raw::Kind::KeyPress:
         if (!held_) {
             began_ = true;
+            pointer_ = raw.kind == Raw::Kind::Press;
         }
         held_ = true;
         position_ = raw.position;
@@ -99,6 +131,11 @@ void Input::Apply(const Raw& raw) {
         break;
     case Raw::Kind::Key:
         keysThisFrame_.push_back(raw.key);
+        back_ = back_ || IsBackKey(raw.key);
+        pause_ = pause_ || IsPauseKey(raw.key);
+        break;
+    case Raw::Kind::FocusLost:
+        pause_ = true;
         break;
     }
 }

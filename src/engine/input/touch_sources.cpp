@@ -13,7 +13,11 @@ void TouchSources::Hold(Source source, Vector2 at) {
     held_ |= bit;
     last_ = at;
     if (!was) {
-        input_.QueuePress(at);
+        if (source == Source::Finger || source == Source::Mouse) {
+            input_.QueuePress(at);
+        } else {
+            input_.QueueKeyPress(at);
+        }
     }
 }
 
@@ -26,6 +30,14 @@ void TouchSources::LetGo(Source source, Vector2 at) {
     last_ = at;
     if (held_ == 0) {
         input_.QueueRelease(at);
+    }
+}
+
+void TouchSources::LetGoAll() {
+    finger_ = -1;
+    if (held_ != 0) {
+        held_ = 0;
+        input_.QueueRelease(last_);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Folds the window's pointers and keys into the one primary touch: the first finger, the left mouse
-// button, Space and Up each hold it; it goes down when the first of them does and comes up when the
-// last one lets go. Only the first finger counts: others that go down while it is held are ignored
-// (multi-touch off).
+// Folds the window's pointers, keys and game controllers into the one primary touch: the first finger,
+// the left mouse button, Space, Up and a controller's A each hold it; it goes down when the first of them
+// does and comes up when the last one lets go. Only the first finger counts: others that go down while it is
+// held are ignored (multi-touch off).
 
 #include "engine/core/math.hpp"
 
@@ -14,12 +14,14 @@ class Input;
 
 class TouchSources {
 public:
-    enum class Source : std::uint8_t { Finger = 1, Mouse = 2, Space = 4, Up = 8 };
+    enum class Source : std::uint8_t { Finger = 1, Mouse = 2, Space = 4, Up = 8, Pad = 16 };
 
     explicit TouchSources(Input& input) : input_(input) {}
 
     void Hold(Source source, Vector2 at);
     void LetGo(Source source, Vector2 at);
+    // Every source lets go (the window lost the focus and will not see them come up).
+    void LetGoAll();
     // A pointer that holds the touch moved.
     void Move(Source source, Vector2 at);
     // Fingers by id: only the first one down becomes the touch's finger.

@@ -1,5 +1,6 @@
 #include "engine/render/game_window.hpp"
 
+#include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
@@ -199,10 +200,16 @@ bool GameWindow::PumpEvents(World& world) {
             m.FitView(world);
         }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
-            const bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            Device::SetFullScreen(!Device::FullScreen());
         }
         m.feed->Feed(e, m.view);
+    }
+    // The window follows the wish (F11 above, or the game's options).
+    const bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (full != Device::FullScreen() &&
+        SDL_SetWindowFullscreen(m.window, Device::FullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error(std::string("The window cannot change to full screen or back: ") + SDL_GetError());
+        Device::SetFullScreen(full);
     }
     return true;
 }

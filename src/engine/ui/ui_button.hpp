@@ -7,6 +7,7 @@
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -41,16 +42,29 @@ private:
 
 class UiButton : public BehaviourOf<UiButton> {
 public:
+    // The player's requests that press the button as a tap would (see Input): a screen's back or close
+    // button answers back, a pause button both back and pause. It is pressed only while a tap at its
+    // centre would reach it, so a menu laid over it keeps it from being pressed.
+    enum class Shortcut : std::uint8_t {
+        None,
+        Back,        // Escape, a phone's back key, a controller's B
+        Pause,       // a controller's Start, the window losing the focus
+        BackOrPause, // either
+    };
+
     UiButton() = default;
     UiButton(const UiButton& o);
 
     ButtonClickedEvent onClick;
     bool interactable = true;
+    Shortcut shortcut = Shortcut::None;
 
     // The tints of the target graphic.
     Color normalColor = Color::White();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // While the keys' focus is on it.
+    Color focusedColor{1.0f, 0.86f, 0.42f, 1.0f};
     // Null: the graphic on the button's own object.
     UiGraphic* targetGraphic = nullptr;
 

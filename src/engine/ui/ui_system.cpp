@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -73,6 +74,9 @@ void UiSystem::Remove(UiButton& button) {
     if (pressed_ == &button) {
         pressed_ = nullptr;
     }
+    if (focused_ == &button) {
+        focused_ = nullptr;
+    }
 }
 
 void UiSystem::SortCanvases() const {
@@ -117,13 +121,127 @@ void UiSystem::BeginFrame(World& world) {
     if (input == nullptr) {
         return;
     }
+    FollowTouch(input);
+    AnswerRequests(*input);
+    MoveFocus(*input);
+}
+
+Vector2 UiSystem::CentreOf(const UiButton& button) const {
+    Vector2 topLeft, size;
+    ScreenRect(button.sceneObject(), topLeft, size);
+    return topLeft + size * 0.5f;
+}
+
+UiButton* UiSystem::NearestReachable(Vector2 from, Vector2 direction) {
+    UiButton* best = nullptr;
+    float bestScore = 0.0f;
+    for (UiButton* button : buttons_) {
+        if (button == focused_ || !Reachable(*button)) {
+            continue;
+        }
+        const Vector2 to = CentreOf(*button) - from;
+        float score = to.x * to.x + to.y * to.y;
+        if (direction.x != 0.0f || direction.y != 0.0f) {
+            // Ahead in the direction asked, and the less off to the side the better.
+            const float along = to.x * direction.x + to.y * direction.y;
+            const float aside = to.x * direction.y - to.y * direction.x;
+            if (along <= 0.5f) {
+                continue;
+            }
+            score = along + 2.0f * std::fabs(aside);
+        }
+        if (best == nullptr || score < bestScore) {
+            best = button;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void UiSystem::MoveFocus(const Input& input) {
+    // Arrows and a controller's pad move the focus, Tab goes on to the next button, Enter and A press it.
+    struct Move {
+        const char* key;
+        Vector2 direction;
+    };
+    static constexpr Move kMoves[] = {
+        {"Up", {0.0f, -1.0f}},      {"Down", {0.0f, 1.0f}},     {"Left", {-1.0f, 0.0f}},
+        {"Right", {1.0f, 0.0f}},    {"PadUp", {0.0f, -1.0f}},   {"PadDown", {0.0f, 1.0f}},
+        {"PadLeft", {-1.0f, 0.0f}}, {"PadRight", {1.0f, 0.0f}}, {"Tab", {0.0f, 0.0f}},
+    };
+    const bool confirm =
+        input.KeyPressed("Return") || input.KeyPressed("Keypad Enter") || input.KeyPressed("PadA");
+    const Move* move = nullptr;
+    for (const Move& m : kMoves) {
+        if (input.KeyPressed(m.key)) {
+            move = &m;
+        }
+    }
+    if (!confirm && move == nullptr) {
+        return;
+    }
+    // The first key shows the focus on the button nearest the middle of the screen, or on the nearest
+    // one when the focused button went away (a menu closed over it).
+    if (focused_ == nullptr || !Reachable(*focused_)) {
+        focused_ = nullptr;
+        focused_ = NearestReachable(input.screenSize() * 0.5f, {});
+        return;
+    }
+    if (confirm) {
+        focused_->Press();
+        return;
+    }
+    const Vector2 from = CentreOf(*focused_);
+    UiButton* next = NearestReachable(from, move->direction);
+    if (next == nullptr && move->direction.x == 0.0f && move->direction.y == 0.0f) {
+        next = NearestReachable(from, {});
+    }
+    if (next != nullptr) {
+        focused_ = next;
+    }
+}
+
+bool UiSystem::Reachable(UiButton& button) const {
+    Vector2 topLeft, size;
+    return button.isActiveAndEnabled() && button.interactable &&
+           ScreenRect(button.sceneObject(), topLeft, size) &&
+           ButtonFor(HitTest(topLeft + size * 0.5f)) == &button;
+}
+
+void UiSystem::AnswerRequests(const Input& input) {
+    const bool back = input.backRequested();
+    const bool pause = input.pauseRequested();
+    if (!back && !pause) {
+        return;
+    }
+    using Shortcut = UiButton::Shortcut;
+    for (UiButton* button : buttons_) {
+        const Shortcut s = button->shortcut;
+        const bool answers =
+            s == Shortcut::BackOrPause || (back && s == Shortcut::Back) || (pause && s == Shortcut::Pause);
+        if (answers && Reachable(*button)) {
+            button->Press();
+            return;
+        }
+    }
+}
+
+void UiSystem::FollowTouch(Input* input) {
     const bool began = input->touchBegan();
     const bool held = input->touchHeld();
     const bool ended = input->touchEnded();
     // Only a touch going down, or one held or lifted while a button is pressed, asks what lies under it;
-    // that is looked up once for the frame.
+    // that is looked up once for the frame. A touch from a key or a controller lands nowhere in
+    // particular: it is the game's, and the keys have the focus for the menus.
+    if (began && !input->touchFromPointer()) {
+        return;
+    }
     if (!began && (pressed_ == nullptr || (!held && !ended))) {
         return;
+    }
+    if (began) {
+        // A pointer in use: the keyboard's focus steps aside.
+        focused_ = nullptr;
     }
     UiButton* const under = ButtonFor(HitTest(input->touchPosition()));
     if (began) {
@@ -157,7 +275,10 @@ void UiSystem::BeginFrame(World& world) {
 void UiSystem::DrawOverlay(DrawList& list) {
     for (UiButton* b : buttons_) {
         if (UiGraphic* g = b->graphic()) {
-            g->SetTint(!b->interactable ? b->disabledColor : b->pressed_ ? b->pressedColor : b->normalColor);
+            g->SetTint(!b->interactable ? b->disabledColor
+                       : b->pressed_    ? b->pressedColor
+                       : b == focused_  ? b->focusedColor
+                                        : b->normalColor);
         }
     }
     SortCanvases();
@@ -173,6 +294,30 @@ void UiSystem::DrawOverlay(DrawList& list) {
         };
         WalkCanvas(canvas, false, visit);
     }
+    DrawFocus(list);
+}
+
+void UiSystem::DrawFocus(DrawList& list) const {
+    Vector2 topLeft, size;
+    if (focused_ == nullptr || !ScreenRect(focused_->sceneObject(), topLeft, size)) {
+        return;
+    }
+    // A frame around the focused button, a dark band outside a light one, so it shows on any backdrop.
+    const auto frame = [&](float out, float width, Color color) {
+        const Vector2 a = topLeft - Vector2{out, out};
+        const Vector2 b = topLeft + size + Vector2{out, out};
+        const auto band = [&](Vector2 min, Vector2 max) {
+            DrawItem& item = list.screen.emplace_back();
+            item.color = color;
+            item.corners = {min, Vector2{max.x, min.y}, max, Vector2{min.x, max.y}};
+        };
+        band(a, {b.x, a.y + width});
+        band({a.x, b.y - width}, b);
+        band({a.x, a.y + width}, {a.x + width, b.y - width});
+        band({b.x - width, a.y + width}, {b.x, b.y - width});
+    };
+    frame(12.0f, 9.0f, Color{0.17f, 0.10f, 0.27f, 1.0f});
+    frame(9.0f, 5.0f, Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 bool UiSystem::ScreenRect(const SceneObject& object, Vector2& topLeft, Vector2& size) const {

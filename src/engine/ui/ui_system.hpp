@@ -12,6 +12,12 @@
 // button clicks it, if it is then active and interactable. A graphic without a button (an image laid
 // over a menu) swallows the tap. A touch that went down on a button is captured from the game (Input's
 // CaptureTouch) until it comes up.
+//
+// Requests (right after the taps): a back or pause request from Input presses the first registered
+// button whose shortcut answers it and that a tap at its centre would reach.
+//
+// Focus (after the requests): the arrow keys, a controller's pad and Tab move a visible focus between
+// the buttons a tap could reach, and Enter or a controller's A presses the focused one.
 
 #include "engine/core/math.hpp"
 #include "engine/core/subsystem.hpp"
@@ -27,6 +33,7 @@ namespace engine {
 class Canvas;
 class UiButton;
 class UiText;
+class Input;
 
 // One element as the run report shows it.
 struct UiElementInfo {
@@ -47,6 +54,8 @@ public:
 
     // The topmost object whose graphic takes taps at a screen point; null when there is none.
     SceneObject* HitTest(Vector2 screen) const;
+    // The button the keys would press; null until a key moved the focus.
+    UiButton* focused() const { return focused_; }
     // The button a tap on `hit` goes to: the nearest active button on it or its ancestors.
     static UiButton* ButtonFor(SceneObject* hit);
     // Where an object of the user interface lies on the screen (pixels from the top-left); false when it
@@ -68,6 +77,15 @@ private:
     void Remove(UiButton& button);
     void Attach(World& world);
     void SortCanvases() const;
+    void FollowTouch(Input* input);
+    void AnswerRequests(const Input& input);
+    void MoveFocus(const Input& input);
+    void DrawFocus(DrawList& list) const;
+    Vector2 CentreOf(const UiButton& button) const;
+    // The reachable button nearest `from` (other than the focused one), ahead in `direction` when it
+    // is not zero.
+    UiButton* NearestReachable(Vector2 from, Vector2 direction);
+    bool Reachable(UiButton& button) const;
     bool ScreenPointOf(std::string_view path, Vector2& screen) const;
 
     World* world_ = nullptr;
@@ -75,6 +93,7 @@ private:
     mutable std::vector<CanvasEntry> sorted_;
     std::vector<UiButton*> buttons_;
     UiButton* pressed_ = nullptr; // the button the current touch went down on
+    UiButton* focused_ = nullptr; // the button the keys and a controller press, shown in its focus colour
     std::uint32_t nextSequence_ = 1;
 };
 

@@ -110,6 +110,10 @@ engine::Routine LevelManager::OpenDeadMenu() {
 }
 
 void LevelManager::PauseGame() {
+    // Until the runner is set up there is no run to pause (a focus lost as the level opens).
+    if (playerInput == nullptr) {
+        return;
+    }
     audioManager->ButtonClick();
     if (pauseMenu->activeSelf()) {
         return;

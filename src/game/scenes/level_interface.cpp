@@ -249,6 +249,7 @@ SceneObject& BuildGameOverMenu(engine::World& world, SceneObject& canvas) {
     auto& ui = menu.AddBehaviour<GameOverUI>();
     ui.continueButton = continueButton.GetBehaviour<engine::UiButton>();
     ui.returnButton = backButton.GetBehaviour<engine::UiButton>();
+    ui.returnButton->shortcut = engine::UiButton::Shortcut::Back;
     ui.gameOverTitle = &title;
     ui.continueButtonText = &ButtonLabel(continueButton);
     ui.backButtonText = &ButtonLabel(backButton);
@@ -265,6 +266,8 @@ SceneObject& BuildPauseMenu(engine::World& world, SceneObject& canvas) {
     auto& ui = menu.AddBehaviour<PauseUI>();
     ui.continueButton = continueButton.GetBehaviour<engine::UiButton>();
     ui.exitButton = exitButton.GetBehaviour<engine::UiButton>();
+    // Back from the pause menu is back to the run.
+    ui.continueButton->shortcut = engine::UiButton::Shortcut::Back;
     ui.titletext = &title;
     ui.continueText = &ButtonLabel(continueButton);
     ui.backText = &ButtonLabel(exitButton);
@@ -283,6 +286,8 @@ void BuildTopBar(engine::World& world, SceneObject& canvas) {
                                         Color{1.0f, 0.76f, 0.25f, 1.0f});
     auto& button = pause.AddBehaviour<engine::UiButton>();
     button.pressedColor = Color{0.72f, 0.6f, 0.45f, 1.0f};
+    // Escape, a controller's Start and the window losing the focus pause the run.
+    button.shortcut = engine::UiButton::Shortcut::BackOrPause;
     Picture(Element(world, "Icon", pause, kCentre, {}, {44.0f, 44.0f}), "ui", "icon_pause");
     bar.AddBehaviour<TopBarUI>().pauseButton = &button;
     bar.SetActive(true);

@@ -150,9 +150,9 @@ void AddTopBar(engine::SceneObject& map, LevelSelection& selection) {
     selection.levelSelectionTitle = &AddLabel(title, "", 32.0f);
     selection.levelSelectionTitle->wrap = false;
 
-    AddRoundButton(map, "Back", {72.0f, -64.0f}, "icon_back").onClick.AddPersistentListener([&selection] {
-        selection.CloseLevelSelectionMenu();
-    });
+    engine::UiButton& back = AddRoundButton(map, "Back", {72.0f, -64.0f}, "icon_back");
+    back.onClick.AddPersistentListener([&selection] { selection.CloseLevelSelectionMenu(); });
+    back.shortcut = engine::UiButton::Shortcut::Back;
     engine::UiRect& tutorial = AddElement(map, "Tutorial", {0.0f, 1.0f}, {242.0f, -64.0f}, {210.0f, 84.0f});
     engine::UiButton& button =
         AddButton(tutorial, "tutorial", [&selection] { selection.OpenLevel("TutorialScene"); });

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/frontend/main_menu_controller.hpp"
+#include "game/frontend/options_panel.hpp"
 #include "game/frontend/sound_switch.hpp"
 #include "game/scenes/ui_parts.hpp"
 
@@ -18,6 +19,7 @@ constexpr engine::Color kTitleInk{1.0f, 0.86f, 0.30f, 1.0f};
 constexpr engine::Color kPlayTint{1.0f, 0.84f, 0.36f, 1.0f};
 constexpr engine::Color kSoundOn{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kSoundOff{0.55f, 0.57f, 0.66f, 1.0f};
+constexpr engine::Color kChoiceInk{0.16f, 0.27f, 0.45f, 1.0f};
 
 void AddTitle(engine::SceneObject& menu) {
     engine::UiRect& title = AddElement(menu, "Title", {0.5f, 1.0f}, {0.0f, -150.0f}, {1000.0f, 150.0f});
@@ -37,6 +39,49 @@ void AddRunner(engine::SceneObject& menu) {
     AddImage(runner, engine::Sprite::Find("runner", "run_0")).raycastTarget = false;
     runner.sceneObject().GetBehaviour<engine::UiImage>()->preserveAspect = true;
     runner.sceneObject().AddBehaviour<engine::Animator>(engine::AnimatorController::Load("menu_runner"));
+}
+
+// A wide button whose label the options panel writes (the choice it shows).
+engine::UiText& AddChoiceButton(engine::SceneObject& panel, std::string_view name, float y,
+                                std::function<void()> onClick) {
+    engine::UiRect& element = AddElement(panel, name, {0.5f, 0.5f}, {0.0f, y}, {480.0f, 88.0f});
+    AddImage(element, engine::Sprite::Find("ui", "button_wide"));
+    element.sceneObject().AddBehaviour<engine::UiButton>().onClick.AddPersistentListener(std::move(onClick));
+    engine::UiText& label = AddLabel(AddFill(element.sceneObject(), "Text"), "", 34.0f, kChoiceInk);
+    label.outline = false;
+    return label;
+}
+
+// The options panel over the main menu, closed until its button opens it.
+OptionsPanel& BuildOptionsPanel(engine::SceneObject& menu, engine::SceneObject& menuSoundSwitch) {
+    engine::UiRect& root = AddFill(menu, "OptionsPanel");
+    // A dim veil over the menu that also keeps taps from the buttons under it.
+    AddFill(root.sceneObject(), "Dim")
+        .sceneObject()
+        .AddBehaviour<engine::UiImage>(engine::Color{0.05f, 0.03f, 0.12f, 0.55f});
+    engine::UiRect& panel =
+        AddElement(root.sceneObject(), "Panel", {0.5f, 0.5f}, {0.0f, 20.0f}, {680.0f, 600.0f});
+    AddImage(panel, engine::Sprite::Find("ui", "panel"));
+    engine::SceneObject& p = panel.sceneObject();
+
+    OptionsPanel& options = root.sceneObject().AddBehaviour<OptionsPanel>();
+    options.menuSoundSwitch = &menuSoundSwitch;
+    AddLocalizedLabel(AddElement(p, "Title", {0.5f, 1.0f}, {0.0f, -62.0f}, {560.0f, 80.0f}), "options", 54.0f,
+                      kTitleInk);
+    AddLocalizedLabel(AddElement(p, "SoundLabel", {0.5f, 1.0f}, {-60.0f, -150.0f}, {300.0f, 70.0f}), "sound",
+                      38.0f, kChoiceInk)
+        .outline = false;
+    AddSoundSwitch(p, {-200.0f, -150.0f});
+    options.fullScreenText =
+        &AddChoiceButton(p, "FullScreen", 22.0f, [&options] { options.SwitchFullScreen(); });
+    options.languageText = &AddChoiceButton(p, "Language", -82.0f, [&options] { options.NextLanguage(); });
+    AddLocalizedLabel(AddElement(p, "LanguageNote", {0.5f, 0.5f}, {0.0f, -150.0f}, {600.0f, 40.0f}),
+                      "languagenextstart", 22.0f, kChoiceInk)
+        .outline = false;
+    engine::UiRect& close = AddElement(p, "Close", {0.5f, 0.0f}, {0.0f, 78.0f}, {300.0f, 88.0f});
+    AddButton(close, "back", [&options] { options.Close(); }).shortcut = engine::UiButton::Shortcut::Back;
+    root.sceneObject().SetActive(false);
+    return options;
 }
 
 } // namespace
@@ -69,7 +114,12 @@ MainMenuController& BuildMainMenu(engine::SceneObject& canvas) {
     controller.mainMenuObject = &menu.sceneObject();
     controller.playButton = &playButton;
 
-    AddSoundSwitch(menu.sceneObject(), {-72.0f, -64.0f});
+    SoundSwitch& soundSwitch = AddSoundSwitch(menu.sceneObject(), {-72.0f, -64.0f});
+
+    engine::UiRect& optionsButton =
+        AddElement(menu.sceneObject(), "Options", {0.5f, 0.5f}, {0.0f, -178.0f}, {300.0f, 88.0f});
+    OptionsPanel& options = BuildOptionsPanel(menu.sceneObject(), soundSwitch.sceneObject());
+    AddButton(optionsButton, "options", [&options] { options.Open(); });
     return controller;
 }
 

@@ -37,8 +37,10 @@ void BuildTutorialStandInScene(engine::World& world) {
     AddImage(back, engine::Sprite::Find("ui", "button_round"));
     engine::UiRect& icon = AddElement(back.sceneObject(), "Icon", {0.5f, 0.5f}, {0.0f, 2.0f}, {64.0f, 64.0f});
     AddImage(icon, engine::Sprite::Find("ui", "icon_back")).raycastTarget = false;
-    back.sceneObject().AddBehaviour<engine::UiButton>().onClick.AddPersistentListener(
+    engine::UiButton& button = back.sceneObject().AddBehaviour<engine::UiButton>();
+    button.onClick.AddPersistentListener(
         [&world] { world.FindObjectOfType<SceneController>()->LoadSceneSingle("MainMenuScene", false); });
+    button.shortcut = engine::UiButton::Shortcut::Back;
 }
 
 } // namespace game

@@ -1,0 +1,109 @@
+// Escape and a controller's buttons played by the program itself through input scripts: Escape in a
+// level opens the pause menu and closes it again, Start pauses, B goes back from the pause menu, on the
+// game-over menu Escape goes back to the map, and on the level map it goes back to the main menu as the
+// map's back button does.
+
+#include "program.hpp"
+
+#include "engine/core/content.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The report of a headless run with `input`, optionally as a player who has done the tutorial.
+std::string RunGame(const std::string& name, const std::string& input, double seconds,
+                    std::vector<std::string> more, bool tutorialDone = false) {
+    const fs::path dir = test::FreshDir(name);
+    if (tutorialDone) {
+        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"version", "2"}, {"ads", "1"}, {"sound", "1"}, {"level_11_unlocked", "1"}}) {
+            EXPECT_EQ(test::RunProgram({"prefs", "set", key, value, "--data-dir", (dir / "data").string()})
+                          .exitCode,
+                      0);
+        }
+    }
+    std::ofstream(dir / "input.txt") << input;
+    std::vector<std::string> args{"--headless",
+                                  "--fixed-dt",
+                                  "0.0166667",
+                                  "--quit-after",
+                                  std::to_string(seconds),
+                                  "--input",
+                                  (dir / "input.txt").string(),
+                                  "--report",
+                                  (dir / "r.json").string(),
+                                  "--data-dir",
+                                  (dir / "data").string()};
+    args.insert(args.end(), more.begin(), more.end());
+    const auto r = test::RunProgram(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::string report = engine::Content::ReadFile(dir / "r.json").value_or("");
+    fs::remove_all(dir);
+    return report;
+}
+
+float PlayerX(const std::string& json) {
+    const auto player = json.find("\"player\":{");
+    return player == std::string::npos ? -1e9f : std::stof(json.substr(json.find("\"x\":", player) + 4));
+}
+
+constexpr const char* kPauseShown = R"({"path":"Canvas/PauseMenu","active":true)";
+constexpr const char* kPauseHidden = R"({"path":"Canvas/PauseMenu","active":false)";
+
+TEST(BackAndPauseRunTest, EscapeAndStartPauseALevelAndBackResumesIt) {
+    struct Case {
+        std::string input;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"2.0 key Escape\n", true},
+        {"2.0 key PadStart\n", true},
+        {"2.0 key Escape\n2.5 key Escape\n", false},
+        {"2.0 key PadStart\n2.5 key PadB\n", false},
+        // Start again while paused keeps the game paused.
+        {"2.0 key PadStart\n2.5 key PadStart\n", true},
+    };
+    const std::vector<std::string> level{"--scene", "Level11"};
+    const float running = PlayerX(RunGame("running", "", 3.0, level));
+    for (const Case& c : cases) {
+        const std::string json = RunGame("pause", c.input, 3.0, level);
+        EXPECT_TRUE(Has(json, c.paused ? kPauseShown : kPauseHidden)) << c.input << json;
+        // Paused at 2.0 s, the runner has stood still since; resumed, it lost only the half second.
+        if (c.paused) {
+            EXPECT_LT(PlayerX(json), running - 3.0f) << c.input;
+        } else {
+            EXPECT_NEAR(PlayerX(json), running - 0.5f * 4.7f, 0.5f) << c.input;
+        }
+    }
+}
+
+TEST(BackAndPauseRunTest, EscapeOnTheGameOverMenuGoesBackToTheMap) {
+    // No touch: the first pit twice, the bubble burst in between; the game-over menu is up by 20 s.
+    const std::vector<std::string> level{"--scene", "Level11", "--ads", "no-fill"};
+    const std::string over = RunGame("over", "10.0 tap\n", 23.0, level);
+    EXPECT_TRUE(Has(over, R"({"path":"Canvas/GameOverMenu","active":true)")) << over;
+    const std::string back = RunGame("over-back", "10.0 tap\n20.0 key Escape\n", 23.0, level);
+    EXPECT_TRUE(Has(back, R"("scene":"MainMenuScene")")) << back;
+    EXPECT_TRUE(Has(back, R"({"path":"Canvas/LevelSelectionMenu","active":true)")) << back;
+}
+
+TEST(BackAndPauseRunTest, EscapeOnTheMapGoesBackToTheMainMenu) {
+    const std::string json =
+        RunGame("map", "5.0 click Canvas/MainMenu/Play\n6.2 key Escape\n", 7.0, {}, true);
+    EXPECT_TRUE(Has(json, R"({"path":"Canvas/MainMenu","active":true)")) << json;
+    EXPECT_TRUE(Has(json, R"({"path":"Canvas/LevelSelectionMenu","active":false)")) << json;
+}
+
+} // namespace

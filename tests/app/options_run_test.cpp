@@ -1,0 +1,89 @@
+// The main menu's options panel played by the program itself: full screen and the language chosen there
+// are saved under keys of their own and hold after a restart; --language still wins for one run and
+// leaves the saved choice as it was; the existing keys are read and kept as before.
+
+#include "program.hpp"
+
+#include "engine/core/content.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+constexpr const char* kPanel = "Canvas/MainMenu/OptionsPanel/Panel/";
+
+struct OptionsRun {
+    fs::path dir = test::FreshDir("options");
+    ~OptionsRun() { fs::remove_all(dir); }
+
+    std::string Run(const std::string& input, double seconds, std::vector<std::string> more = {}) const {
+        std::ofstream(dir / "input.txt") << input;
+        std::vector<std::string> args{"--headless",
+                                      "--quit-after",
+                                      std::to_string(seconds),
+                                      "--input",
+                                      (dir / "input.txt").string(),
+                                      "--report",
+                                      (dir / "r.json").string(),
+                                      "--data-dir",
+                                      (dir / "data").string()};
+        args.insert(args.end(), more.begin(), more.end());
+        const auto r = test::RunProgram(args, "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return engine::Content::ReadFile(dir / "r.json").value_or("");
+    }
+};
+
+std::string Click(double at, const std::string& button) {
+    return std::to_string(at) + " click " + kPanel + button + "\n";
+}
+
+TEST(OptionsRunTest, FullScreenAndLanguageHoldAfterARestartAndTheCommandLineWinsForOneRun) {
+    const OptionsRun run;
+    const std::string open = "5.0 click Canvas/MainMenu/Options\n";
+    const std::string chosen = run.Run(open + Click(5.5, "FullScreen") + Click(6.0, "Language") +
+                                           Click(6.5, "Language") + Click(7.0, "Close"),
+                                       7.5);
+    EXPECT_TRUE(Has(chosen, R"("options_fullscreen":1)")) << chosen;
+    EXPECT_TRUE(Has(chosen, R"("options_language":2)")) << chosen;
+    EXPECT_TRUE(Has(chosen, R"("Language: English")")) << "the language changes from the next start";
+    EXPECT_TRUE(Has(chosen, R"({"path":"Canvas/MainMenu/OptionsPanel","active":false)")) << chosen;
+
+    // Started again: Turkish, in full screen, and the panel shows both choices.
+    const std::string again = run.Run(open, 5.5);
+    EXPECT_TRUE(Has(again, R"("Language: Turkish")")) << again;
+    EXPECT_TRUE(Has(again, R"("text":"Tam ekran: Açık")")) << again;
+    EXPECT_TRUE(Has(again, R"("text":"Dil: Türkçe")")) << again;
+    // The existing settings were read as before (sound on, the first start's data kept).
+    EXPECT_TRUE(Has(again, R"("sound":1)")) << again;
+    EXPECT_TRUE(Has(again, R"("version":2)")) << again;
+
+    // --language wins for its run only.
+    const std::string english = run.Run(open, 5.5, {"--language", "English"});
+    EXPECT_TRUE(Has(english, R"("Language: English")")) << english;
+    EXPECT_TRUE(Has(english, R"("text":"Language: Türkçe")")) << english;
+    EXPECT_TRUE(Has(english, R"("options_language":2)")) << english;
+    const std::string after = run.Run("", 1.0);
+    EXPECT_TRUE(Has(after, R"("Language: Turkish")")) << after;
+}
+
+TEST(OptionsRunTest, EscapeClosesThePanel) {
+    const OptionsRun run;
+    const std::string json = run.Run("5.0 click Canvas/MainMenu/Options\n5.5 key Escape\n", 6.0);
+    EXPECT_TRUE(Has(json, R"({"path":"Canvas/MainMenu/OptionsPanel","active":false)")) << json;
+    EXPECT_TRUE(Has(json, R"({"path":"Canvas/MainMenu","active":true)")) << json;
+    EXPECT_TRUE(Has(json, R"({"path":"Canvas/MainMenu/SoundSwitch","active":true)")) << json;
+}
+
+} // namespace
