@@ -1,12 +1,15 @@
-// A frame of the real Level11 scene, loaded through the game's scenes as `--scene Level11` does, with the
-// runner running, the follow camera, and walkers in view: Arg 30 adds thirty, in three rows over the first
-// screen (the upper rows drop onto the lower ones and the floor), Arg 0 none. Every second of game
+// A frame of the real Level11 scene, loaded through the game's scenes as `--scene Level11` does (its coins,
+// surprise boxes, coin machine, bricks and HUD included), with the runner running, the follow camera, and
+// walkers in view: Arg 30 adds thirty, in three rows over the first screen (the upper rows drop onto the
+// lower ones and the floor), Arg 0 none. The counters show the coins left in the level and the HUD's items
+// drawn in a frame, so a figure is never taken from a level without them. Every second of game
 // time, outside the measurement, the runner and the walkers are put back where they began, so each
 // measured frame shows the same stretch of the level.
 
 #include "engine/audio/audio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/level/enemy_movement.hpp"
 #include "game/player/player_input.hpp"
@@ -98,6 +101,8 @@ void BM_Level11Frame(benchmark::State& state) {
     // Walkers moving and in view at the end of a round, on average: the fewest in view in a round.
     state.counters["walkersInView"] = rounds > 0 ? static_cast<double>(walkersSeen) / rounds : 0.0;
     state.counters["runnerStarted"] = player->started() ? 1 : 0;
+    state.counters["coins"] = world.CountWithTag("Coin");
+    state.counters["hudItems"] = world.Get<engine::Renderer>().stats().screenItems;
 }
 BENCHMARK(BM_Level11Frame)->ArgName("walkers")->Arg(0)->Arg(30);
 

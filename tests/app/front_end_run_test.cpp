@@ -63,12 +63,37 @@ TEST(FrontEndRunTest, AFirstTimePlayerGoesFromTheSplashThroughPlayToTheTutorial)
     const std::string json = run.Run(kPlay, 5.5);
     EXPECT_TRUE(Has(json, R"("scene":"TutorialScene")")) << json;
     EXPECT_TRUE(Has(json, R"("First Time Launch")")) << json;
+    // A first visit offers no way back.
+    EXPECT_TRUE(Has(json, R"({"path":"Canvas/BackButton","active":false)")) << json;
+}
 
-    // Until the tutorial level is made, its scene's back button leads to the main menu again (once the
-    // scene has come out from under its fade).
-    const std::string back = run.Run(std::string(kPlay) + "6.6 click Canvas/Back\n", 8.0);
+// The whole tutorial played from a fresh data folder (tests/fixtures/tutorial_run.input): each pop-up
+// answered as it comes, the jumps it asks for, a fall into the pit and the rescue. Its last answer
+// unlocks 1-1 and opens the map; the same data folder's next play goes straight to the map.
+TEST(FrontEndRunTest, TheTutorialPlayedToItsEndUnlocksOneOneAndOpensTheMapAndTheNextPlayGoesThere) {
+    const FrontEndRun run("tutorial_done");
+    const std::string input =
+        engine::Content::ReadFile(fs::path(SEASONS_FIXTURES_DIR) / "tutorial_run.input").value_or("");
+    ASSERT_FALSE(input.empty());
+    const std::string json = run.Run(input, 43.0);
+    EXPECT_TRUE(Has(json, R"("scene":"MainMenuScene")")) << json;
+    EXPECT_TRUE(Has(json, R"("level_11_unlocked":1)")) << json;
+    EXPECT_TRUE(Has(json, R"("level_12_unlocked":0)")) << json;
+    EXPECT_TRUE(Has(json, R"({"path":"Canvas/LevelSelectionMenu","active":true)")) << json;
+    EXPECT_TRUE(Has(json, R"({"path":"Canvas/MainMenu","active":false)")) << json;
+
+    const std::string again = run.Run(kPlay, 6.2);
+    EXPECT_TRUE(Has(again, R"("scene":"MainMenuScene")")) << again;
+    EXPECT_TRUE(Has(again, R"({"path":"Canvas/LevelSelectionMenu","active":true)")) << again;
+    EXPECT_FALSE(Has(again, R"("First Time Launch")")) << again;
+
+    // From the map the tutorial again, now with its way back, which leaves for the main menu.
+    const std::string back = run.Run(std::string(kPlay) + "6.2 click Canvas/LevelSelectionMenu/Tutorial\n"
+                                                          "8.5 click Canvas/BackButton\n",
+                                     12.0);
     EXPECT_TRUE(Has(back, R"("scene":"MainMenuScene")")) << back;
     EXPECT_TRUE(Has(back, R"({"path":"Canvas/MainMenu","active":true)")) << back;
+    EXPECT_TRUE(Has(back, R"("level_12_unlocked":0)")) << back;
 }
 
 TEST(FrontEndRunTest, ThroughTheMapLevelOneOneLoadsBehindTheLoadingScreenAndIsPlayed) {

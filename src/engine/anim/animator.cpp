@@ -131,6 +131,7 @@ Animator::Target Animator::Bind(const std::string& path) const {
         return t;
     }
     t.object = SceneObjectRef(object);
+    t.self = object == &sceneObject();
     for (const auto& b : object->behaviours()) {
         if (t.sprite == nullptr) {
             t.sprite = dynamic_cast<SpriteRenderer*>(b.get());
@@ -217,10 +218,15 @@ void Animator::Advance(float seconds) {
     if (!controller_ || state_ < 0) {
         return;
     }
-    FireTriggeredTransition();
+    // Most animators (a coin turning) have no triggers set, no events and no transitions: those steps
+    // are skipped before they are called.
+    if (triggers_ != 0) {
+        FireTriggeredTransition();
+    }
 
     const AnimatorState& st = *state();
     const int playing = state_;
+    const bool hasEvents = !st.events.empty();
     const float step = seconds * speed * st.speed;
     if (!finished_ && step >= 0.0f) {
         // Events fire when the clip's time passes them: (from, to], and at the very start of a state
@@ -234,7 +240,9 @@ void Animator::Advance(float seconds) {
             // lands where its time would be, so that no speed or length can stall the frame.
             int laps = 0;
             while (to >= st.length && state_ == playing && laps < kMaxLapsPerFrame) {
-                FireEvents(from, st.length, inclusive);
+                if (hasEvents) {
+                    FireEvents(from, st.length, inclusive);
+                }
                 to -= st.length;
                 from = 0.0f;
                 inclusive = true;
@@ -247,7 +255,7 @@ void Animator::Advance(float seconds) {
             to = st.length;
             finished_ = true;
         }
-        if (state_ == playing) {
+        if (state_ == playing && hasEvents) {
             FireEvents(from, to, inclusive);
         }
         if (state_ == playing) {
@@ -255,7 +263,7 @@ void Animator::Advance(float seconds) {
         }
     }
     Apply();
-    if (state_ == playing) {
+    if (state_ == playing && !controller_->transitions().empty()) {
         FireExitTransition();
     }
 }
@@ -265,7 +273,7 @@ void Animator::Apply() {
     std::size_t track = 0;
     for (const AnimationCurve& curve : st.curves) {
         const Target& t = targets_[track++];
-        SceneObject* object = t.object.Get();
+        SceneObject* object = ObjectOf(t);
         if (object == nullptr) {
             continue;
         }
@@ -313,7 +321,7 @@ void Animator::Apply() {
     }
     for (const SpriteTrack& frames : st.sprites) {
         const Target& t = targets_[track++];
-        if (!t.object) {
+        if (ObjectOf(t) == nullptr) {
             continue;
         }
         const int n = static_cast<int>(frames.frames.size());

@@ -81,6 +81,7 @@ private:
     // The scene objects and parts a state's tracks animate.
     struct Target {
         SceneObjectRef object;
+        bool self = false; // the animator's own object, which lives as long as the animator
         SpriteRenderer* sprite = nullptr;
         UiImage* image = nullptr;
         UiGraphic* graphic = nullptr;
@@ -94,6 +95,9 @@ private:
     void FireEvents(float from, float to, bool includeFrom);
     void Apply();
     Target Bind(const std::string& path) const;
+    SceneObject* ObjectOf(const Target& target) const {
+        return target.self ? &sceneObject() : target.object.Get();
+    }
     const AnimatorState* state() const;
 
     std::shared_ptr<const AnimatorController> controller_;

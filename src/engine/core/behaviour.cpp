@@ -19,6 +19,9 @@ void Behaviour::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    if (object_ != nullptr) {
+        object_->HierarchyChanged();
+    }
     if (object_ == nullptr || !object_->activeInHierarchy() || !created_) {
         return;
     }

@@ -63,13 +63,15 @@ public:
     void StopAllRoutines();
 
     // Hooks.
-    virtual void OnCreate() {}   // once, when the object is first active after the behaviour was added
-    virtual void OnEnable() {}   // each time the behaviour becomes active and enabled
-    virtual void Start() {}      // once, before the behaviour's first frame
-    virtual void Update() {}     // every frame
-    virtual void LateUpdate() {} // every frame, after all per-frame updates and routines
-    virtual void OnDisable() {}  // each time it stops being active and enabled
-    virtual void OnDestroy() {}  // when its object is destroyed (after OnDisable)
+    virtual void OnCreate() {} // once, when the object is first active after the behaviour was added
+    virtual void OnEnable() {} // each time the behaviour becomes active and enabled
+    virtual void Start() {}    // once, before the behaviour's first frame
+    // Every frame; and every frame after all per-frame updates and routines. Left as they are, they tell
+    // the world so the first time they run, and it stops calling them (an override never calls these).
+    virtual void Update() { updates_ = false; }
+    virtual void LateUpdate() { lateUpdates_ = false; }
+    virtual void OnDisable() {} // each time it stops being active and enabled
+    virtual void OnDestroy() {} // when its object is destroyed (after OnDisable)
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -95,7 +97,12 @@ private:
     bool started_ = false; // Start has run
     bool live_ = false;    // between OnEnable and OnDisable
     bool queuedStart_ = false;
-    std::size_t listIndex_ = static_cast<std::size_t>(-1); // place in the world's update list
+    bool updates_ = true;     // Update may do something
+    bool lateUpdates_ = true; // LateUpdate may do something
+    // Places in the world's lists: of all behaviours, of those it calls Update and LateUpdate on.
+    std::size_t listIndex_ = static_cast<std::size_t>(-1);
+    std::size_t updateIndex_ = static_cast<std::size_t>(-1);
+    std::size_t lateUpdateIndex_ = static_cast<std::size_t>(-1);
 };
 
 // Base for concrete behaviours: `class Coin : public BehaviourOf<Coin>`.

@@ -41,7 +41,7 @@ Affine Affine::Inverse() const {
 }
 
 SceneObject::SceneObject(World& world, std::string_view name, int scene)
-    : world_(&world), name_(name), scene_(scene) {}
+    : world_(&world), name_(name), scene_(scene), hierarchyVersion_(++world.hierarchyClock_) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -72,6 +72,7 @@ void SceneObject::SetActive(bool active) {
     }
     const bool was = activeInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     world_->ActivationChanged(*this, was);
 }
 
@@ -113,6 +114,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     const bool was = activeInHierarchy();
     const int oldScene = scene();
 
+    HierarchyChanged(); // the tree it leaves
     if (parent_ != nullptr) {
         std::erase(parent_->children_, this);
     } else {
@@ -126,6 +128,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         scene_ = oldScene;
         world_->roots_.push_back(this);
     }
+    HierarchyChanged(); // the tree it joins
 
     TransformChanged();
     if (worldPositionStays) {
@@ -139,16 +142,20 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         } else {
             localScale_ = worldScale;
         }
+        TransformChanged();
     }
     world_->ActivationChanged(*this, was);
 }
 
 Affine SceneObject::LocalMatrix() const {
+    // Most objects are neither turned nor mirrored: the same numbers without the trigonometry (the sine of
+    // a zero angle is that zero, its cosine 1, and an angle under a full turn is its own remainder).
     const float roll = localEuler_.z * (math::kPi / 180.0f);
-    const float cosine = std::cos(roll);
-    const float sine = std::sin(roll);
+    const float cosine = roll == 0.0f ? 1.0f : std::cos(roll);
+    const float sine = roll == 0.0f ? roll : std::sin(roll);
     // A half-turn about the vertical axis seen from the front mirrors x.
-    const float yaw = std::fmod(std::abs(localEuler_.y), 360.0f);
+    const float turn = std::abs(localEuler_.y);
+    const float yaw = turn < 360.0f ? turn : std::fmod(turn, 360.0f);
     const float flip = (yaw > 90.0f && yaw < 270.0f) ? -1.0f : 1.0f;
     Affine m;
     m.a = cosine * flip * localScale_.x;
@@ -162,10 +169,13 @@ Affine SceneObject::LocalMatrix() const {
 }
 
 Affine SceneObject::localToWorld() const {
-    if (parent_ == nullptr) {
-        return LocalMatrix();
+    if (worldMatrixKnown_ && transformVersion() <= worldMatrixClock_) {
+        return worldMatrix_;
     }
-    return parent_->localToWorld().Then(LocalMatrix());
+    worldMatrix_ = parent_ == nullptr ? LocalMatrix() : parent_->localToWorld().Then(LocalMatrix());
+    worldMatrixClock_ = world_->transformClock_;
+    worldMatrixKnown_ = true;
+    return worldMatrix_;
 }
 
 Vector3 SceneObject::position() const {
@@ -220,6 +230,18 @@ void SceneObject::TransformChanged() {
     transformVersion_ = ++world_->transformClock_;
 }
 
+void SceneObject::HierarchyChanged() {
+    root().hierarchyVersion_ = ++world_->hierarchyClock_;
+}
+
+std::uint64_t SceneObject::hierarchyVersion() const {
+    const SceneObject* o = this;
+    while (o->parent_ != nullptr) {
+        o = o->parent_;
+    }
+    return o->hierarchyVersion_;
+}
+
 std::uint64_t SceneObject::transformVersion() const {
     // Versions come from one clock, so the newest in the chain tells whether anything in it changed.
     std::uint64_t newest = transformVersion_;
@@ -238,6 +260,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour& b = *behaviour;
     b.object_ = this;
     behaviours_.push_back(std::move(behaviour));
+    HierarchyChanged();
     world_->OnBehaviourAttached(b);
 }
 

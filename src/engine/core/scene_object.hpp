@@ -116,6 +116,11 @@ public:
     // Grows whenever the world transform may have changed: this object's or an ancestor's local values, or
     // its place in the hierarchy. Lets colliders and renderers skip objects that did not move.
     std::uint64_t transformVersion() const;
+    // Changes whenever the tree this object belongs to (its root and everything under it) changes shape:
+    // an object added, moved, destroyed, activated or deactivated in it, or a behaviour added, enabled or
+    // disabled on one of its objects. Values are never reused, so a cache of what a tree holds is current
+    // exactly while its root's version is the one it was built at.
+    std::uint64_t hierarchyVersion() const;
 
     // Behaviours.
     template <class T, class... Args> T& AddBehaviour(Args&&... args) {
@@ -158,10 +163,13 @@ public:
 
 private:
     friend class World;
+    friend class Behaviour;
     SceneObject(World& world, std::string_view name, int scene);
     void Attach(std::unique_ptr<Behaviour> behaviour);
     Affine LocalMatrix() const;
     void TransformChanged();
+    // The tree this object belongs to changed shape (see hierarchyVersion).
+    void HierarchyChanged();
 
     World* world_;
     std::string name_;
@@ -175,6 +183,12 @@ private:
     Vector3 localEuler_;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     std::uint64_t transformVersion_ = 0; // the world's transform clock at the last local change
+    std::uint64_t hierarchyVersion_ = 0; // on roots: the world's hierarchy clock at the tree's last change
+    // The world matrix as last worked out, and the transform clock then: it holds while nothing in the
+    // chain up to the root has changed since (transformVersion() no newer than that).
+    mutable Affine worldMatrix_;
+    mutable std::uint64_t worldMatrixClock_ = 0;
+    mutable bool worldMatrixKnown_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;

@@ -16,6 +16,8 @@ const std::string& ObjectTemplate::name() const {
 
 World::World() {
     behaviours_.reserve(1024);
+    updaters_.reserve(1024);
+    lateUpdaters_.reserve(1024);
     startQueue_.reserve(256);
     destroyQueue_.reserve(64);
     destroyStack_.reserve(64);
@@ -45,25 +47,9 @@ void World::Step(float frameSeconds) {
     }
 
     RunStarts();
-
-    // Behaviours added during this loop first update in the next frame.
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b != nullptr && b->live_ && b->started_) {
-            b->Update();
-        }
-    }
-
+    RunUpdates();
     routines_.Resume();
-
-    const std::size_t lateCount = behaviours_.size();
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b != nullptr && b->live_ && b->started_) {
-            b->LateUpdate();
-        }
-    }
+    RunLateUpdates();
 
     for (auto& entry : subsystems_) {
         entry.subsystem->AfterUpdate(*this);
@@ -89,6 +75,35 @@ void World::RunStarts() {
         }
     }
     startQueue_.clear();
+}
+
+void World::RunUpdates() {
+    // Behaviours added during this loop first update in the next frame.
+    const std::size_t count = updaters_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = updaters_[i];
+        if (b != nullptr && b->live_ && b->started_) {
+            b->Update();
+            if (!b->updates_) {
+                updaters_[i] = nullptr;
+                compactBehaviours_ = true;
+            }
+        }
+    }
+}
+
+void World::RunLateUpdates() {
+    const std::size_t count = lateUpdaters_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = lateUpdaters_[i];
+        if (b != nullptr && b->live_ && b->started_) {
+            b->LateUpdate();
+            if (!b->lateUpdates_) {
+                lateUpdaters_[i] = nullptr;
+                compactBehaviours_ = true;
+            }
+        }
+    }
 }
 
 void World::EndOfFrame() {
@@ -123,14 +138,26 @@ void World::EndOfFrame() {
     }
 
     if (compactBehaviours_) {
-        std::erase(behaviours_, nullptr);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-            behaviours_[i]->listIndex_ = i;
-        }
-        compactBehaviours_ = false;
+        CompactLists();
     }
 
     PreferenceStore::Instance().Commit();
+}
+
+void World::CompactLists() {
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        behaviours_[i]->listIndex_ = i;
+    }
+    std::erase(updaters_, nullptr);
+    for (std::size_t i = 0; i < updaters_.size(); ++i) {
+        updaters_[i]->updateIndex_ = i;
+    }
+    std::erase(lateUpdaters_, nullptr);
+    for (std::size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        lateUpdaters_[i]->lateUpdateIndex_ = i;
+    }
+    compactBehaviours_ = false;
 }
 
 // ---------------------------------------------------------------- objects
@@ -165,6 +192,7 @@ SceneObject& World::CreateObject(std::string_view name, SceneObject* parent) {
     if (parent != nullptr) {
         o.parent_ = parent;
         parent->children_.push_back(&o);
+        parent->HierarchyChanged();
     } else {
         roots_.push_back(&o);
     }
@@ -178,6 +206,14 @@ void World::OnBehaviourAttached(Behaviour& b) {
     }
     b.listIndex_ = behaviours_.size();
     behaviours_.push_back(&b);
+    if (b.updates_) {
+        b.updateIndex_ = updaters_.size();
+        updaters_.push_back(&b);
+    }
+    if (b.lateUpdates_) {
+        b.lateUpdateIndex_ = lateUpdaters_.size();
+        lateUpdaters_.push_back(&b);
+    }
     if (!o.activeInHierarchy()) {
         return;
     }
@@ -289,6 +325,7 @@ void World::MarkDestroyRequested(SceneObject& object) {
 }
 
 void World::DestroyNow(SceneObject& object) {
+    object.HierarchyChanged();
     if (object.activeInHierarchy()) {
         Deactivate(object);
     }
@@ -334,6 +371,12 @@ void World::FreeObject(SceneObject& object) {
         if (b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b.get()) {
             behaviours_[b->listIndex_] = nullptr;
             compactBehaviours_ = true;
+        }
+        if (b->updateIndex_ < updaters_.size() && updaters_[b->updateIndex_] == b.get()) {
+            updaters_[b->updateIndex_] = nullptr;
+        }
+        if (b->lateUpdateIndex_ < lateUpdaters_.size() && lateUpdaters_[b->lateUpdateIndex_] == b.get()) {
+            lateUpdaters_[b->lateUpdateIndex_] = nullptr;
         }
         if (b->queuedStart_) {
             std::replace(startQueue_.begin(), startQueue_.end(), b.get(), static_cast<Behaviour*>(nullptr));
@@ -532,6 +575,8 @@ SceneObject& World::InstantiateCopy(ObjectTemplate t, SceneObject* parent, std::
     }
     if (parent == nullptr) {
         roots_.push_back(&copy);
+    } else {
+        parent->HierarchyChanged();
     }
     for (SceneObject* o : copies) {
         for (auto& b : o->behaviours_) {
@@ -680,11 +725,11 @@ void World::SwitchScene(int buildIndex, const ScenePreparation& preparation) {
     sceneLoaded.Raise(activeScene_, LoadSceneMode::Single);
 }
 
-void World::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem) {
+void World::AddSubsystem(const std::type_info& type, std::unique_ptr<Subsystem> subsystem) {
     const int order = subsystem->Order();
     auto it = std::find_if(subsystems_.begin(), subsystems_.end(),
                            [order](const SubsystemEntry& e) { return e.subsystem->Order() > order; });
-    subsystems_.insert(it, SubsystemEntry{type, std::move(subsystem)});
+    subsystems_.insert(it, SubsystemEntry{&type, std::move(subsystem)});
 }
 
 } // namespace engine

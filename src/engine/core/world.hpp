@@ -31,7 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -151,8 +151,18 @@ public:
         return ref;
     }
     template <class T> T* Find() const {
+        // Found by the address of the type's record first: comparing records by their names, which the
+        // general test does for every one that differs, is too slow for the lookups of every frame. A type
+        // can have more than one record (one per shared library), so the names decide when no address
+        // matches.
+        const std::type_info& wanted = typeid(T);
         for (const auto& entry : subsystems_) {
-            if (entry.type == typeid(T)) {
+            if (entry.info == &wanted) {
+                return static_cast<T*>(entry.subsystem.get());
+            }
+        }
+        for (const auto& entry : subsystems_) {
+            if (*entry.info == wanted) {
                 return static_cast<T*>(entry.subsystem.get());
             }
         }
@@ -188,7 +198,7 @@ private:
         ScenePreparation result;
     };
     struct SubsystemEntry {
-        std::type_index type;
+        const std::type_info* info;
         std::unique_ptr<Subsystem> subsystem;
     };
 
@@ -214,14 +224,17 @@ private:
 
     // Frame phases.
     void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
     void EndOfFrame();
+    void CompactLists();
     // Prepares and switches to the scene at once; false (with the preparation's error line) when it failed.
     bool LoadSceneNow(int buildIndex);
     // The build index of a scene to load, or -1 after an error line for a name that is not registered.
     int BuildIndexToLoad(std::string_view name) const;
     void PollLoads();
     void SwitchScene(int buildIndex, const ScenePreparation& preparation);
-    void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> subsystem);
+    void AddSubsystem(const std::type_info& type, std::unique_ptr<Subsystem> subsystem);
 
     GameTime time_;
     RoutineScheduler routines_;
@@ -229,6 +242,10 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     std::vector<SceneObject*> roots_;
     std::vector<Behaviour*> behaviours_; // creation order; null where one was destroyed
+    // Those of behaviours_ whose Update or LateUpdate may do something, in creation order; null where one
+    // was destroyed or its hook turned out to do nothing.
+    std::vector<Behaviour*> updaters_;
+    std::vector<Behaviour*> lateUpdaters_;
     std::vector<Behaviour*> startQueue_;
     std::vector<ObjectId> destroyQueue_;     // ids: an entry may go with an ancestor first
     std::vector<SceneObject*> destroyStack_; // DestroyNow's walk of a subtree, kept to spare an allocation
@@ -246,6 +263,7 @@ private:
     int requestedScene_ = -1; // build index of a LoadScene request
     bool compactBehaviours_ = false;
     std::uint64_t transformClock_ = 0; // see SceneObject::transformVersion
+    std::uint64_t hierarchyClock_ = 0; // see SceneObject::hierarchyVersion
 };
 
 } // namespace engine

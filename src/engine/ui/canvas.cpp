@@ -13,14 +13,25 @@ float Canvas::ScaleFactor(Vector2 screen) const {
     if (screen.x <= 0.0f || screen.y <= 0.0f) {
         return 1.0f;
     }
+    if (screen.x == scaledFor_.x && screen.y == scaledFor_.y && referenceResolution.x == scaledReference_.x &&
+        referenceResolution.y == scaledReference_.y && matchWidthOrHeight == scaledMatch_) {
+        return scale_;
+    }
     const float byWidth = std::log2(screen.x / referenceResolution.x);
     const float byHeight = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(math::Lerp(byWidth, byHeight, math::Clamp01(matchWidthOrHeight)));
+    scale_ = std::exp2(math::Lerp(byWidth, byHeight, math::Clamp01(matchWidthOrHeight)));
+    scaledFor_ = screen;
+    scaledReference_ = referenceResolution;
+    scaledMatch_ = matchWidthOrHeight;
+    return scale_;
 }
 
 Vector2 Canvas::screenSize() const {
-    const Renderer* r = world().Find<Renderer>();
-    return r != nullptr ? r->screenSize() : kReferenceResolution;
+    if (renderer_ == nullptr) {
+        // The world keeps its subsystems for its whole life, so one found stays.
+        renderer_ = world().Find<Renderer>();
+    }
+    return renderer_ != nullptr ? renderer_->screenSize() : kReferenceResolution;
 }
 
 Vector2 Canvas::size() const {
@@ -44,6 +55,7 @@ Vector2 Canvas::ScreenToCanvas(Vector2 q) const {
 }
 
 void Canvas::OnEnable() {
+    renderer_ = nullptr;
     world().Get<UiSystem>().Add(*this);
 }
 

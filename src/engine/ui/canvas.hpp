@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Renderer;
 struct UiBox;
 
 class Canvas : public BehaviourOf<Canvas> {
@@ -38,6 +39,15 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // Every element's corners ask for the screen and the scale: the renderer is looked up once, and the
+    // scale is worked out again only when the screen or the canvas's settings change.
+    mutable const Renderer* renderer_ = nullptr;
+    mutable Vector2 scaledFor_{-1.0f, -1.0f}; // the screen, reference and match the scale is for
+    mutable Vector2 scaledReference_;
+    mutable float scaledMatch_ = 0.0f;
+    mutable float scale_ = 1.0f;
 };
 
 } // namespace engine

@@ -42,6 +42,10 @@ UiSystem::UiSystem() {
     canvases_.reserve(16);
     sorted_.reserve(16);
     buttons_.reserve(256);
+    canvasDraws_.reserve(16);
+    drawNodes_.reserve(512);
+    drawGraphics_.reserve(512);
+    placements_.reserve(512);
 }
 
 void UiSystem::Attach(World& world) {
@@ -282,19 +286,80 @@ void UiSystem::DrawOverlay(DrawList& list) {
         }
     }
     SortCanvases();
-    for (const CanvasEntry& e : sorted_) {
-        const Canvas& canvas = *e.canvas;
-        auto visit = [&](const SceneObject& object, const UiBox& layout, const UiSpace& space, bool) {
-            for (const auto& b : object.behaviours()) {
-                const auto* g = dynamic_cast<const UiGraphic*>(b.get());
-                if (g != nullptr && g->isActiveAndEnabled()) {
-                    g->AddDrawItems(list, space.Apply(layout), space, canvas);
-                }
-            }
-        };
-        WalkCanvas(canvas, false, visit);
+    if (!DrawListsCurrent()) {
+        GatherDrawLists();
     }
+    for (const CanvasDraw& draw : canvasDraws_) {
+        DrawCanvas(draw, list);
+    }
+    // Over every canvas, so that the focus frame is never hidden by a canvas drawn after the button's.
     DrawFocus(list);
+}
+
+bool UiSystem::DrawListsCurrent() const {
+    if (canvasDraws_.size() != sorted_.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < sorted_.size(); ++i) {
+        const CanvasDraw& draw = canvasDraws_[i];
+        if (draw.canvas != sorted_[i].canvas ||
+            draw.hierarchyVersion != sorted_[i].canvas->sceneObject().hierarchyVersion()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void UiSystem::GatherDrawLists() {
+    canvasDraws_.clear();
+    drawNodes_.clear();
+    drawGraphics_.clear();
+    for (const CanvasEntry& e : sorted_) {
+        const SceneObject& object = e.canvas->sceneObject();
+        const int begin = static_cast<int>(drawNodes_.size());
+        Gather(object, -1);
+        canvasDraws_.push_back(
+            {e.canvas, object.hierarchyVersion(), begin, static_cast<int>(drawNodes_.size())});
+    }
+    placements_.resize(drawNodes_.size());
+}
+
+void UiSystem::Gather(const SceneObject& object, int parent) {
+    // The canvas's own object fills the canvas; below it each element has the rectangle it was given.
+    const int index = static_cast<int>(drawNodes_.size());
+    const int graphicsBegin = static_cast<int>(drawGraphics_.size());
+    for (const auto& b : object.behaviours()) {
+        const auto* g = dynamic_cast<const UiGraphic*>(b.get());
+        if (g != nullptr && g->isActiveAndEnabled()) {
+            drawGraphics_.push_back(g);
+        }
+    }
+    drawNodes_.push_back({&object, parent < 0 ? nullptr : object.GetBehaviour<UiRect>(), parent,
+                          graphicsBegin, static_cast<int>(drawGraphics_.size())});
+    for (const SceneObject* child : object.children()) {
+        if (child->activeSelf()) {
+            Gather(*child, index);
+        }
+    }
+}
+
+void UiSystem::DrawCanvas(const CanvasDraw& draw, DrawList& list) {
+    const Canvas& canvas = *draw.canvas;
+    const UiBox full{{0.0f, 0.0f}, canvas.size()};
+    for (int i = draw.nodesBegin; i < draw.nodesEnd; ++i) {
+        const DrawNode& node = drawNodes_[static_cast<std::size_t>(i)];
+        Placement& placed = placements_[static_cast<std::size_t>(i)];
+        if (node.parent < 0) {
+            placed = {full, UiSpace{}};
+        } else {
+            placed = placements_[static_cast<std::size_t>(node.parent)];
+            LayOutChild(*node.object, node.rect, placed.layout, placed.space);
+        }
+        for (int g = node.graphicsBegin; g < node.graphicsEnd; ++g) {
+            drawGraphics_[static_cast<std::size_t>(g)]->AddDrawItems(list, placed.space.Apply(placed.layout),
+                                                                     placed.space, canvas);
+        }
+    }
 }
 
 void UiSystem::DrawFocus(DrawList& list) const {

@@ -6,6 +6,12 @@
 // element, then its children in sibling order, so children draw over their parent and later siblings
 // over earlier ones.
 //
+// What each canvas shows is kept between frames as a flat list of its active elements and their enabled
+// graphics in drawing order; the list is rebuilt only when a canvas's tree changes shape (see
+// SceneObject::hierarchyVersion). Each frame lays the kept elements out again from their rectangles and
+// scales and asks their graphics for their items, so a moved rectangle, a new colour or a new text shows on
+// the next frame without anyone telling the user interface.
+//
 // Taps (at the start of the frame, right after input, before any per-frame hook): the topmost active
 // graphic that takes taps under the touch (the last one drawn there) receives it, and its button is the
 // nearest button on it or above it in the hierarchy. A touch that goes down and comes up on the same
@@ -32,6 +38,7 @@ namespace engine {
 
 class Canvas;
 class UiButton;
+class UiGraphic;
 class UiText;
 class Input;
 
@@ -71,6 +78,26 @@ private:
         Canvas* canvas;
         std::uint32_t sequence;
     };
+    // An active element of a canvas in drawing order, with the graphics it draws.
+    struct DrawNode {
+        const SceneObject* object;
+        const UiRect* rect; // none: the element takes its parent's rectangle
+        int parent;         // index of the parent's node; -1: the canvas itself
+        int graphicsBegin;  // its graphics in drawGraphics_
+        int graphicsEnd;
+    };
+    // What a canvas draws: its nodes in drawNodes_, and the tree's version they were gathered at.
+    struct CanvasDraw {
+        const Canvas* canvas;
+        std::uint64_t hierarchyVersion;
+        int nodesBegin;
+        int nodesEnd;
+    };
+    // Where a node lies this frame.
+    struct Placement {
+        UiBox layout;
+        UiSpace space;
+    };
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
     void Add(UiButton& button);
@@ -87,12 +114,20 @@ private:
     UiButton* NearestReachable(Vector2 from, Vector2 direction);
     bool Reachable(UiButton& button) const;
     bool ScreenPointOf(std::string_view path, Vector2& screen) const;
+    bool DrawListsCurrent() const;
+    void GatherDrawLists();
+    void Gather(const SceneObject& object, int parent);
+    void DrawCanvas(const CanvasDraw& draw, DrawList& list);
 
     World* world_ = nullptr;
     std::vector<CanvasEntry> canvases_;
     mutable std::vector<CanvasEntry> sorted_;
     std::vector<UiButton*> buttons_;
-    UiButton* pressed_ = nullptr; // the button the current touch went down on
+    std::vector<CanvasDraw> canvasDraws_; // in drawing order, as sorted_ was when they were gathered
+    std::vector<DrawNode> drawNodes_;
+    std::vector<const UiGraphic*> drawGraphics_;
+    std::vector<Placement> placements_; // per node of drawNodes_, this frame
+    UiButton* pressed_ = nullptr;       // the button the current touch went down on
     UiButton* focused_ = nullptr; // the button the keys and a controller press, shown in its focus colour
     std::uint32_t nextSequence_ = 1;
 };

@@ -8,6 +8,7 @@
 #include "game/level/level_manager.hpp"
 #include "game/player/player_input.hpp"
 #include "game/services/ad_manager.hpp"
+#include "game/tutorial/player_tutorial_input.hpp"
 
 namespace game {
 
@@ -32,20 +33,27 @@ void WriteAds(engine::JsonWriter& json) {
     json.EndObject();
 }
 
+// The level's runner or the tutorial's: where it is, its state and its velocity.
+template <class Runner> void WritePlayer(engine::JsonWriter& json, const Runner& player) {
+    const engine::Vector3 p = player.sceneObject().position();
+    json.Key("player").BeginObject();
+    json.Member("x", p.x).Member("y", p.y).Member("state", ToString(player.state()));
+    json.Key("velocity")
+        .BeginObject()
+        .Member("x", player.velocity.x)
+        .Member("y", player.velocity.y)
+        .EndObject();
+    json.EndObject();
+}
+
 } // namespace
 
 void WriteGameReport(engine::World& world, engine::JsonWriter& json) {
     WriteAds(json);
     if (const PlayerInput* player = world.FindObjectOfType<PlayerInput>()) {
-        const engine::Vector3 p = player->sceneObject().position();
-        json.Key("player").BeginObject();
-        json.Member("x", p.x).Member("y", p.y).Member("state", ToString(player->state()));
-        json.Key("velocity")
-            .BeginObject()
-            .Member("x", player->velocity.x)
-            .Member("y", player->velocity.y)
-            .EndObject();
-        json.EndObject();
+        WritePlayer(json, *player);
+    } else if (const PlayerTutorialInput* runner = world.FindObjectOfType<PlayerTutorialInput>()) {
+        WritePlayer(json, *runner);
     }
     if (const LevelManager* level = world.FindObjectOfType<LevelManager>()) {
         json.Key("level").BeginObject();

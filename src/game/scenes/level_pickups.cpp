@@ -88,7 +88,7 @@ engine::ObjectTemplate CoinTemplate(engine::World& world) {
     return coin;
 }
 
-void BuildPickupSupport(engine::World& world) {
+void BuildPickupEffects(engine::World& world) {
     // The pickup animation: a coin that jumps up off the place of the pickup and fades.
     SceneObject& effect = world.CreateObject("CoinEffect");
     effect.SetPosition({0.0f, -20.0f, 0.0f});
@@ -123,7 +123,10 @@ void BuildPickupSupport(engine::World& world) {
     debris.spin = {-540.0f, 540.0f};
     debris.startColor = Color::White();
     debris.endColor = Color{1.0f, 1.0f, 1.0f, 0.0f};
+}
 
+void BuildPickupSupport(engine::World& world) {
+    BuildPickupEffects(world);
     world.CreateObject("TileMapManager").AddBehaviour<LevelTileMapManager>();
 
     // The pool is one for the whole run: the first level's stays, later ones go at once.

@@ -26,8 +26,9 @@ void BuildCoinMatic(engine::SceneObject& object, engine::ObjectTemplate coin, in
 // The template of the machines' coins ("Coin"), made once per world.
 engine::ObjectTemplate CoinTemplate(engine::World& world);
 
-// The coin effect, the "CoinParticle" and "DestructableParticle" emitters, the tile-map behaviour and the
-// object pool with its coins.
+// The coin effect and the "CoinParticle" and "DestructableParticle" emitters.
+void BuildPickupEffects(engine::World& world);
+// The pickup effects, the tile-map behaviour and the object pool with its coins.
 void BuildPickupSupport(engine::World& world);
 
 } // namespace game

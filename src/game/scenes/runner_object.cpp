@@ -14,12 +14,6 @@ namespace {
 using engine::Color;
 using engine::LayerMask;
 
-// The runner's jump: a held touch rises 3.2 units (over walls three tiles high with room to spare) in
-// 0.42 s; a tap rises 1.2 (onto a one-tile step). Quick enough to react on a phone, floaty enough to steer.
-constexpr float kMaxJumpHeight = 3.2f;
-constexpr float kMinJumpHeight = 1.2f;
-constexpr float kTimeToApex = 0.42f;
-
 engine::ParticleEmitter& AddEmitter(engine::World& world, engine::SceneObject& runner, const char* name,
                                     engine::Vector3 local) {
     auto& o = world.CreateObject(name, &runner);
@@ -40,7 +34,7 @@ engine::ParticleEmitter& AddEmitter(engine::World& world, engine::SceneObject& r
 
 } // namespace
 
-engine::SceneObject& BuildRunner(engine::World& world, engine::Vector3 feet) {
+engine::SceneObject& BuildRunnerBody(engine::World& world, engine::Vector3 feet) {
     auto& runner = world.CreateObject("Player");
     runner.SetTag("Player");
     runner.SetLayer(layers::kRunner);
@@ -57,7 +51,7 @@ engine::SceneObject& BuildRunner(engine::World& world, engine::Vector3 feet) {
     picture.SetLocalPosition({0.0f, -0.5f, 0.0f});
     picture.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("runner", "idle_0")).sortingOrder = 10;
 
-    auto& animator = runner.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("runner"));
+    runner.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("runner"));
 
     auto& controller = runner.AddBehaviour<PlayerController>();
     controller.platformMask = LayerMask::Layer(layers::kGround);
@@ -66,6 +60,12 @@ engine::SceneObject& BuildRunner(engine::World& world, engine::Vector3 feet) {
     controller.enemyMask = LayerMask::Layer(layers::kEnemy);
     controller.obstacleMask = LayerMask::Layer(layers::kBouncer);
     controller.triggerMask = LayerMask::Layer(layers::kCoin) | LayerMask::Layer(layers::kSensor);
+    return runner;
+}
+
+engine::SceneObject& BuildRunner(engine::World& world, engine::Vector3 feet) {
+    auto& runner = BuildRunnerBody(world, feet);
+    auto& animator = *runner.GetBehaviour<engine::Animator>();
 
     // Dust behind the feet while running.
     auto& run = AddEmitter(world, runner, "RunParticle", {-0.3f, 0.05f, 0.0f});
@@ -92,9 +92,9 @@ engine::SceneObject& BuildRunner(engine::World& world, engine::Vector3 feet) {
     auto& leftWall = addWallDust("LeftWallParticle");
 
     auto& input = runner.AddBehaviour<PlayerInput>();
-    input.maxJumpHeight = kMaxJumpHeight;
-    input.minJumpHeight = kMinJumpHeight;
-    input.timeToApex = kTimeToApex;
+    input.maxJumpHeight = kRunnerMaxJumpHeight;
+    input.minJumpHeight = kRunnerMinJumpHeight;
+    input.timeToApex = kRunnerTimeToApex;
     input.runParticle = &run;
     input.jumpParticle = &hop;
     input.rightWallParticle = &rightWall;

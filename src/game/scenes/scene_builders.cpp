@@ -7,7 +7,7 @@
 #include "game/scenes/level_scenes.hpp"
 #include "game/scenes/main_menu_scene.hpp"
 #include "game/scenes/splash_scene.hpp"
-#include "game/scenes/tutorial_stand_in_scene.hpp"
+#include "game/scenes/tutorial_scene.hpp"
 
 namespace game {
 
@@ -15,6 +15,9 @@ engine::SceneDefinition SceneDefinitionFor(const std::string& name) {
     const std::string levelPath = "levels/" + name + ".tmx";
     if (name.rfind("Level", 0) == 0 && engine::Content::Find(levelPath)) {
         return LevelSceneDefinition(name);
+    }
+    if (name == "TutorialScene") {
+        return TutorialSceneDefinition();
     }
     engine::SceneDefinition def;
     def.name = name;
@@ -27,8 +30,6 @@ engine::SceneDefinition SceneDefinitionFor(const std::string& name) {
         def.build = [](engine::World& world, const void*) { BuildSplashScene(world); };
     } else if (name == "MainMenuScene") {
         def.build = [](engine::World& world, const void*) { BuildMainMenuScene(world); };
-    } else if (name == "TutorialScene") {
-        def.build = [](engine::World& world, const void*) { BuildTutorialStandInScene(world); };
     }
     return def;
 }

@@ -1,9 +1,12 @@
-// The frame loop's hook order, finding, templates, destruction, persistence and scene loading.
+// The frame loop's hook order, finding, templates, destruction, persistence and scene loading; the
+// versions that tell caches a tree changed shape, and world transforms that follow every change at once.
 
 #include "engine/core/world.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -82,6 +85,119 @@ TEST_F(WorldTest, BehaviourCreatedDuringUpdateStartsNextFrame) {
     journal.clear();
     world.Step(kDt);
     EXPECT_EQ(journal, (std::vector<std::string>{"c.Start", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(WorldTest, FrameHooksReachEveryBehaviourThatHasThemFrameAfterFrame) {
+    // Only a late update; none at all; one whose object is first activated frames later; one on a base
+    // that has the hooks; each in creation order among the others.
+    struct LateOnly : engine::BehaviourOf<LateOnly> {
+        void LateUpdate() override { journal.push_back("late.LateUpdate"); }
+    };
+    struct Quiet : engine::BehaviourOf<Quiet> {};
+    struct Derived : engine::BehaviourOf<Derived, Recorder> {
+        Derived() : BehaviourOf("derived") {}
+    };
+    world.CreateObject("A").AddBehaviour<Recorder>("a");
+    world.CreateObject("Late").AddBehaviour<LateOnly>();
+    world.CreateObject("Quiet").AddBehaviour<Quiet>();
+    auto& later = world.CreateObject("Later");
+    later.SetActive(false);
+    later.AddBehaviour<Recorder>("later");
+    world.CreateObject("D").AddBehaviour<Derived>();
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step(kDt);
+    }
+    journal.clear();
+    world.Step(kDt);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "derived.Update", "a.LateUpdate",
+                                                 "late.LateUpdate", "derived.LateUpdate"}));
+    later.SetActive(true);
+    world.Step(kDt);
+    journal.clear();
+    world.Step(kDt);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Update", "later.Update", "derived.Update", "a.LateUpdate",
+                                        "late.LateUpdate", "later.LateUpdate", "derived.LateUpdate"}));
+}
+
+TEST_F(WorldTest, TheHierarchyVersionChangesWithTheTreesShapeAndOnlyWithIt) {
+    auto& root = world.CreateObject("Root");
+    auto& child = world.CreateObject("Child", &root);
+    auto& marker = child.AddBehaviour<Marker>();
+    auto& other = world.CreateObject("Other");
+    auto& stray = world.CreateObject("Stray", &other);
+    engine::ObjectTemplate t = world.CreateTemplate("T");
+    world.CreateObject("Part", t.root());
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool changesRoot;
+        bool changesOther;
+    };
+    const std::vector<Case> cases = {
+        {"a child created", [&] { world.CreateObject("New", &child); }, true, false},
+        {"a behaviour added", [&] { child.AddBehaviour<Recorder>("c"); }, true, false},
+        {"a behaviour disabled", [&] { marker.SetEnabled(false); }, true, false},
+        {"and enabled", [&] { marker.SetEnabled(true); }, true, false},
+        {"a child deactivated", [&] { child.SetActive(false); }, true, false},
+        {"and activated", [&] { child.SetActive(true); }, true, false},
+        {"a copy made under it", [&] { world.Instantiate(t, child); }, true, false},
+        {"an object moved in from another tree", [&] { stray.SetParent(&child); }, true, true},
+        {"and out again", [&] { stray.SetParent(&other); }, true, true},
+        {"a child destroyed",
+         [&] {
+             world.Destroy(*child.children().front());
+             world.Step(kDt);
+         },
+         true, false},
+        {"moved, turned and scaled",
+         [&] {
+             child.SetLocalPosition({1, 2, 0});
+             child.SetLocalEulerAngles({0, 180, 30});
+             child.SetLocalScale({2, 2, 1});
+         },
+         false, false},
+        {"a frame without changes", [&] { world.Step(kDt); }, false, false},
+        {"a change in the other tree", [&] { world.CreateObject("Elsewhere", &other); }, false, true},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t rootBefore = child.hierarchyVersion();
+        const std::uint64_t otherBefore = other.hierarchyVersion();
+        c.apply();
+        EXPECT_EQ(root.hierarchyVersion() != rootBefore, c.changesRoot) << c.change;
+        EXPECT_EQ(child.hierarchyVersion(), root.hierarchyVersion()) << "one version for the whole tree";
+        EXPECT_EQ(other.hierarchyVersion() != otherBefore, c.changesOther) << c.change;
+    }
+}
+
+TEST_F(WorldTest, WorldTransformsFollowEveryChangeUpTheChainAtOnce) {
+    auto& body = world.CreateObject("Body");
+    auto& arm = world.CreateObject("Arm", &body);
+    auto& hand = world.CreateObject("Hand", &arm);
+    arm.SetLocalPosition({1, 0, 0});
+    hand.SetLocalPosition({1, 0, 0});
+    auto near = [](engine::Vector3 a, engine::Vector3 b) {
+        return std::abs(a.x - b.x) < 1e-5f && std::abs(a.y - b.y) < 1e-5f && std::abs(a.z - b.z) < 1e-5f;
+    };
+    EXPECT_TRUE(near(hand.position(), {2, 0, 0}));
+    body.SetPosition({10, 5, 0}); // the grandparent moves
+    EXPECT_TRUE(near(hand.position(), {12, 5, 0}));
+    arm.SetLocalEulerAngles({0, 0, 90}); // the parent turns
+    EXPECT_TRUE(near(hand.position(), {11, 6, 0}));
+    body.SetLocalScale({2, 2, 1}); // the grandparent grows
+    EXPECT_TRUE(near(hand.position(), {12, 7, 0}));
+    body.SetLocalEulerAngles({0, 180, 0}); // and turns round
+    EXPECT_TRUE(near(hand.position(), {8, 7, 0}));
+    EXPECT_TRUE(hand.mirrored());
+    hand.SetParent(nullptr); // keeps where it is
+    EXPECT_TRUE(near(hand.position(), {8, 7, 0}));
+    body.SetPosition({0, 0, 0});
+    EXPECT_TRUE(near(hand.position(), {8, 7, 0})) << "no longer under the body";
+    hand.SetParent(&arm, false); // keeps its local values under the arm again
+    EXPECT_TRUE(near(hand.position(), {12, 16, 0}));
+    const engine::Vector2 tip = hand.TransformPoint({1, 0});
+    EXPECT_TRUE(near({tip.x, tip.y, 0}, {8, 16, 0}));
 }
 
 TEST_F(WorldTest, InactiveObjectGetsItsCreationHookWhenFirstActivated) {

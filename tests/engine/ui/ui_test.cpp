@@ -1,6 +1,7 @@
 // The user interface: taps reach only the topmost element that takes them, buttons click only while
 // interactable and only their remaining listeners run, drawing order follows the hierarchy, rectangles
-// lay out and scale with the screen, and scripted clicks find their element by path.
+// lay out and scale with the screen, every change shows on the next frame although what a canvas draws
+// is kept between frames, and scripted clicks find their element by path.
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,25 @@ protected:
         world.Step(kDt);
     }
     engine::Input& input() { return world.Get<engine::Input>(); }
+    // The colours of the screen items of the last frame, in drawing order.
+    std::vector<Color> Drawn() const {
+        std::vector<Color> colors;
+        for (const engine::DrawItem& item : world.Find<engine::Renderer>()->drawList().screen) {
+            colors.push_back(item.color);
+        }
+        return colors;
+    }
+    // The last frame's item in `color`; fails the test when there is none.
+    const engine::DrawItem& ItemIn(Color color) const {
+        static const engine::DrawItem none;
+        for (const engine::DrawItem& item : world.Find<engine::Renderer>()->drawList().screen) {
+            if (item.color == color) {
+                return item;
+            }
+        }
+        ADD_FAILURE() << "nothing drawn in that colour";
+        return none;
+    }
     // The centre of the play button on a 1280 x 720 screen: (640, 360 + 100).
     static constexpr Vector2 kPlayCentre{640.0f, 460.0f};
 
@@ -156,6 +177,102 @@ TEST_F(UiTest, ChildrenDrawOverParentsAndLaterSiblingsOverEarlier) {
     EXPECT_EQ(items[1].color, Color::White()) << "then its first child, the button";
     EXPECT_EQ(items[2].color, (Color{0, 0, 1, 1})) << "then its later child";
     EXPECT_EQ(items[3].color, (Color{1, 0, 0, 1})) << "then the canvas's later child";
+}
+
+// What a canvas draws is kept from frame to frame; each of these changes must still show on the very next
+// frame.
+constexpr Color kMenu{0.2f, 0.2f, 0.2f, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kRed{1, 0, 0, 1};
+
+TEST_F(UiTest, AMovedOrScaledRectangleLaysOutItselfAndItsChildrenOnTheNextFrame) {
+    world.Step(kDt);
+    EXPECT_EQ(ItemIn(Color::White()).corners[0], (Vector2{540, 420}));
+    auto* rect = menu->GetBehaviour<engine::UiRect>();
+    rect->anchoredPosition = {100, 50};
+    world.Step(kDt);
+    EXPECT_EQ(ItemIn(kMenu).corners[0], (Vector2{440, 110})) << "the menu moved";
+    EXPECT_EQ(ItemIn(Color::White()).corners[0], (Vector2{640, 370})) << "and its button with it";
+    rect->sizeDelta = {300, 200};
+    world.Step(kDt);
+    EXPECT_EQ(ItemIn(kMenu).corners[0], (Vector2{590, 210}));
+    EXPECT_EQ(ItemIn(Color::White()).corners[0], (Vector2{640, 370})) << "the button keeps to the centre";
+    menu->SetLocalScale({0.5f, 0.5f, 1.0f});
+    world.Step(kDt);
+    EXPECT_EQ(ItemIn(Color::White()).corners[2] - ItemIn(Color::White()).corners[0], (Vector2{100, 40}));
+    world.Get<engine::Renderer>().SetScreenSize({640, 360});
+    world.Step(kDt);
+    EXPECT_EQ(ItemIn(kMenu).corners[2] - ItemIn(kMenu).corners[0], (Vector2{75, 50})) << "a smaller screen";
+}
+
+TEST_F(UiTest, AColourASpriteOrATextChangedShowsOnTheNextFrame) {
+    engine::SceneObject& label = world.CreateObject("Label", play);
+    label.AddBehaviour<engine::UiRect>().Stretch();
+    auto& text = label.AddBehaviour<engine::UiText>("0");
+    text.color = kRed;
+    world.Step(kDt);
+    ASSERT_EQ(ItemIn(kRed).kind, engine::DrawItem::Kind::Text);
+    EXPECT_EQ(ItemIn(kRed).text->text(), "0");
+    text.SetText("12");
+    world.Step(kDt);
+    EXPECT_EQ(ItemIn(kRed).text->text(), "12");
+    auto* image = play->GetBehaviour<engine::UiImage>();
+    image->color = kBlue;
+    image->sprite = engine::Sprite::Plain({2, 3});
+    world.Step(kDt);
+    EXPECT_EQ(ItemIn(kBlue).source, image->sprite.rect);
+}
+
+TEST_F(UiTest, ElementsAddedRemovedOrMovedInTheTreeDrawFromTheNextFrame) {
+    world.Step(kDt);
+    EXPECT_EQ(Drawn(), (std::vector<Color>{kMenu, Color::White()}));
+
+    engine::SceneObject& second = Element("Second", *menu, {0.5f, 0.5f}, {0, 0}, {10, 10}, kBlue);
+    world.Step(kDt);
+    EXPECT_EQ(Drawn(), (std::vector<Color>{kMenu, Color::White(), kBlue})) << "an element added";
+
+    play->SetActive(false);
+    world.Step(kDt);
+    EXPECT_EQ(Drawn(), (std::vector<Color>{kMenu, kBlue})) << "an element deactivated";
+    play->SetActive(true);
+    world.Step(kDt);
+    EXPECT_EQ(Drawn(), (std::vector<Color>{kMenu, Color::White(), kBlue})) << "and activated again";
+
+    play->GetBehaviour<engine::UiImage>()->SetEnabled(false);
+    world.Step(kDt);
+    EXPECT_EQ(Drawn(), (std::vector<Color>{kMenu, kBlue})) << "a graphic disabled";
+    play->GetBehaviour<engine::UiImage>()->SetEnabled(true);
+
+    engine::SceneObject& top = Element("Top", *canvas, {0.5f, 0.5f}, {0, 0}, {10, 10}, kRed);
+    world.Step(kDt);
+    EXPECT_EQ(Drawn(), (std::vector<Color>{kMenu, Color::White(), kBlue, kRed}));
+    top.SetParent(play, false);
+    world.Step(kDt);
+    EXPECT_EQ(Drawn(), (std::vector<Color>{kMenu, Color::White(), kRed, kBlue})) << "moved under the button";
+    EXPECT_EQ(ItemIn(kRed).corners[0], (Vector2{635, 455})) << "and laid out in the button's rectangle";
+
+    world.Destroy(second);
+    world.Step(kDt);
+    world.Step(kDt);
+    EXPECT_EQ(Drawn(), (std::vector<Color>{kMenu, Color::White(), kRed})) << "an element destroyed";
+    world.Destroy(*menu);
+    world.Step(kDt);
+    world.Step(kDt);
+    EXPECT_TRUE(Drawn().empty()) << "a whole branch destroyed";
+}
+
+TEST_F(UiTest, CanvasesDrawInSortingOrderAsItChanges) {
+    engine::SceneObject& overlay = world.CreateObject("Overlay");
+    auto& over = overlay.AddBehaviour<engine::Canvas>();
+    Element("Veil", overlay, {0.5f, 0.5f}, {0, 0}, {10, 10}, kRed);
+    world.Step(kDt);
+    EXPECT_EQ(Drawn(), (std::vector<Color>{kMenu, Color::White(), kRed})) << "enabled later, drawn later";
+    over.sortingOrder = -1;
+    world.Step(kDt);
+    EXPECT_EQ(Drawn(), (std::vector<Color>{kRed, kMenu, Color::White()}));
+    over.SetEnabled(false);
+    world.Step(kDt);
+    EXPECT_EQ(Drawn(), (std::vector<Color>{kMenu, Color::White()}));
 }
 
 TEST_F(UiTest, CanvasScalesFromTheReferenceResolutionToTheScreen) {

@@ -1,10 +1,13 @@
-// The heads-up display and the level-complete screen: the star bar's width and its stars by the share of
-// the coin total, one star per coin at most and only above each quarter; the screen's title, its stars
-// 0.35 s apart and the continue button a frame after the last.
+// The heads-up display and the level-complete screen: a coin shows on the label and the bar the frame
+// after it was collected; the star bar's width and its stars by the share of the coin total, one star per
+// coin at most and only above each quarter; the screen's title, its stars 0.35 s apart and the continue
+// button a frame after the last.
 
 #include "engine/anim/animator.hpp"
 #include "engine/particles/particle_emitter.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/core/game_controller.hpp"
@@ -12,6 +15,8 @@
 #include "game/level/level_fixture.hpp"
 #include "game/level/level_manager.hpp"
 #include "game/level/level_tile_map_manager.hpp"
+#include "game/ui/coin_ui.hpp"
+#include "game/ui/health_ui.hpp"
 #include "game/ui/level_complete_ui.hpp"
 #include "game/ui/star_ui.hpp"
 
@@ -50,6 +55,52 @@ struct CountedLevel {
     game::StarUI* starUI = nullptr;
     engine::UiRect* bar = nullptr;
 };
+
+// What the last frame drew for a label, and the width it drew a picture at.
+std::string Shown(const engine::World& world, const engine::UiText& label) {
+    for (const engine::DrawItem& item : world.Find<engine::Renderer>()->drawList().screen) {
+        if (item.text != nullptr && &item.text->text() == &label.text()) {
+            return item.text->text();
+        }
+    }
+    return "(not drawn)";
+}
+float DrawnWidth(const engine::World& world, const engine::UiImage& image) {
+    for (const engine::DrawItem& item : world.Find<engine::Renderer>()->drawList().screen) {
+        if (item.image == image.sprite.image && item.source == image.sprite.rect) {
+            return item.corners[2].x - item.corners[0].x;
+        }
+    }
+    return -1.0f;
+}
+
+TEST(HudTest, ACoinOrAHealthLostShowsOnTheHudTheNextFrame) {
+    CountedLevel counted(4);
+    engine::World& world = counted.level.world;
+    const engine::UiText& coins = *world.FindObjectOfType<game::CoinUI>()->coinText;
+    const engine::UiText& health = *world.FindObjectOfType<game::HealthUI>()->healthText;
+    const auto& fill = *world.Find("Canvas/HUD/StarBarBack/StarBar")->GetBehaviour<engine::UiImage>();
+    const auto& back = *world.Find("Canvas/HUD/StarBarBack")->GetBehaviour<engine::UiImage>();
+    counted.level.Step();
+    EXPECT_EQ(Shown(world, coins), "0");
+    EXPECT_FLOAT_EQ(DrawnWidth(world, fill), 0.0f);
+
+    counted.Collect();
+    counted.level.Step();
+    EXPECT_EQ(Shown(world, coins), "1");
+    EXPECT_FLOAT_EQ(DrawnWidth(world, fill), DrawnWidth(world, back) * 0.25f) << "a quarter of the total";
+    counted.Collect();
+    counted.level.Step();
+    EXPECT_EQ(Shown(world, coins), "2");
+    EXPECT_FLOAT_EQ(DrawnWidth(world, fill), DrawnWidth(world, back) * 0.5f);
+
+    auto& manager = *counted.level.levelManager;
+    EXPECT_EQ(Shown(world, health), "x" + std::to_string(manager.playerHealth));
+    manager.playerHealth -= 1;
+    world.FindObjectOfType<game::HealthUI>()->UpdateText();
+    counted.level.Step();
+    EXPECT_EQ(Shown(world, health), "x" + std::to_string(manager.playerHealth));
+}
 
 TEST(StarBarTest, TheBarGrowsWithTheShareAndIsNotClamped) {
     CountedLevel counted(4);
