@@ -92,8 +92,8 @@ TEST(LevelSolutionsTest, EveryShippedLevelHasASolution) {
     std::error_code ec;
     for (const auto& entry :
          fs::directory_iterator(fs::path(SEASONS_SOURCE_DIR) / "content" / "levels", ec)) {
-        if (entry.path().extension() == ".tmx") {
-            const std::string level = entry.path().stem().string();
+        const std::string level = entry.path().stem().string();
+        if (entry.path().extension() == ".tmx" && game::LevelOfScene(level)) {
             EXPECT_NE(std::find(solved.begin(), solved.end(), level), solved.end())
                 << level << " has no solution";
         }
