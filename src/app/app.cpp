@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include "app/autoplay.hpp"
 #include "app/presenter.hpp"
 #include "app/report.hpp"
 #include "engine/ads/ads.hpp"
@@ -139,6 +140,16 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
         }
     }
 
+    // A level to autoplay needs its shipped solution.
+    if (o.autoplay && game::LevelOfScene(o.scene)) {
+        const std::filesystem::path solution = contentDir / "levels" / "solutions" / (o.scene + ".input");
+        std::string error;
+        if (!engine::InputScript::Load(solution.string(), error)) {
+            std::fprintf(stderr, "seasons-run: --autoplay: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     std::filesystem::create_directories(dataDir, ec);
     engine::Log::SetFile(dataDir / "log.txt");
     engine::PreferenceStore::Instance().Open(PrefsFile(dataDir));
@@ -149,10 +160,6 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
     game::PlayerOptions::ApplyAtStart(!o.language.empty());
     engine::Content::SetRoots({contentDir, executable.parent_path() / "content"});
 
-    if (o.autoplay) {
-        engine::Log::Info(
-            "--autoplay: the level solver is not part of this build yet; the runner waits for touches");
-    }
     engine::World world;
     // The sound device opens in the background; headless and muted runs have none.
     engine::Audio& audio = world.Get<engine::Audio>();
@@ -162,6 +169,9 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
         audio.OpenDevice();
     }
     engine::Input& input = world.Get<engine::Input>();
+    if (o.autoplay) {
+        StartAutoplay(world, contentDir, script);
+    }
     input.SetScript(std::move(script));
     game::RegisterScenes(world);
     world.Get<engine::Ads>().SetMode(o.adsMode);

@@ -1,0 +1,58 @@
+// The solver on a short fixture level (the runner starts at x 200 before a three-tile pit with coins over
+// it and two coins high above the flat after it): a run without touches dies in the pit; the same plan
+// played twice gives the same frames; the solver finds touches that finish with three stars, whose text
+// replays to the same finish; and each touch's margin is measured.
+
+#include "level_solver.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+solver::LevelTrial FixtureTrial() {
+    return solver::LevelTrial(fs::path(SEASONS_SOURCE_DIR) / "content", "Level12",
+                              fs::path(SEASONS_FIXTURES_DIR) / "solver_content");
+}
+
+TEST(LevelSolverTest, WithoutATouchTheRunnerDiesInThePitTheSameWayEachTime) {
+    const solver::LevelTrial trial = FixtureTrial();
+    const solver::TrialOutcome a = trial.Run({});
+    const solver::TrialOutcome b = trial.Run({});
+    EXPECT_EQ(a.end, solver::TrialEnd::Died);
+    EXPECT_GT(a.bestX, 211.0f);
+    EXPECT_LT(a.bestX, 216.0f);
+    EXPECT_EQ(a.totalCoins, 9);
+    EXPECT_EQ(a.endFrame, b.endFrame);
+    EXPECT_EQ(a.path, b.path);
+}
+
+TEST(LevelSolverTest, FindsATouchPlanThatFinishesWithThreeStarsAndReplaysFromItsText) {
+    const solver::LevelTrial trial = FixtureTrial();
+    solver::LevelSolver search(trial);
+    const auto found = search.Solve(std::chrono::seconds(240));
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->outcome.finished());
+    EXPECT_EQ(found->outcome.stars, 3);
+    EXPECT_GE(found->outcome.coins * 4, found->outcome.totalCoins * 3);
+    ASSERT_FALSE(found->plan.touches.empty());
+
+    std::string error;
+    const auto script = engine::InputScript::Parse(
+        found->plan.ToText(solver::LevelTrial::kFrameSeconds, "fixture"), "fixture", error);
+    ASSERT_TRUE(script) << error;
+    const solver::TrialOutcome replayed =
+        trial.Run(engine::TouchPlan::FromScript(*script, solver::LevelTrial::kFrameSeconds));
+    EXPECT_TRUE(replayed.finished());
+    EXPECT_EQ(replayed.coins, found->outcome.coins);
+    EXPECT_EQ(replayed.endFrame, found->outcome.endFrame);
+
+    // The pit's jump may move a few frames either way, not a whole second.
+    const std::vector<solver::TouchMargin> margins = search.Margins(*found);
+    ASSERT_EQ(margins.size(), found->plan.touches.size());
+    EXPECT_GT(margins[0].frames(), 0);
+    EXPECT_LT(margins[0].frames(), 2 * solver::LevelSolver::kMarginProbe + 1);
+}
+
+} // namespace

@@ -1,0 +1,372 @@
+#!/usr/bin/env python3
+"""The levels after Level 1-1, each with its one idea. Writes content/levels/LevelNN.tmx; run from the
+repository root: python3 tools/level_maker/levels.py [LevelNN ...]"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from level_maker import Level  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(__file__), '..', '..', 'content', 'levels')
+
+
+def finish(lv, seed):
+    """Safe ground to the right edge, the end arch at 226 and checkpoints every 35 units or less."""
+    lv.run(240 - lv.x)
+    def flat(c):
+        """Safe to come back to: flat ground from a step behind to three ahead, no enemy just ahead."""
+        ground = lv.surface[c - 1:c + 4]
+        clear = all(not (c - 1 <= e[0] <= c + 4) for e in lv.enemies)
+        return None not in ground and len(set(ground)) == 1 and clear
+
+    # From the first at x 2, each the furthest flat column at most 36 units on.
+    last = 2
+    lv.checkpoint(last)
+    while last < 212:
+        last = max(c for c in range(last + 1, min(last + 36, 225) + 1) if flat(c))
+        lv.checkpoint(last)
+    lv.flowers(seed)
+    return lv
+
+
+def level12():
+    """Spring 2: the widening gaps. Pits grow from two tiles to four; coins arc over each one the way a
+    jump goes, and a row hangs high over every long run for the runner who jumps there too."""
+    lv = Level('spring').run(20)
+    lv.coin_row(13, 3, 4)
+    pits = [2, 2, 3, 3, 3, 4, 3, 4, 4, 4]
+    runs = [14, 12, 10, 14, 9, 12, 8, 11, 9]
+    for i, w in enumerate(pits):
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, 3, w + 2, rise=1.8)
+        if i < len(runs):
+            x = lv.x
+            lv.run(runs[i])
+            if runs[i] >= 11:
+                lv.coin_row(x + runs[i] // 2 - 2, 6, 3)  # high: a jump on the flat
+            if i % 3 == 1:
+                lv.box(x + runs[i] // 2 + 2, 5)
+    return finish(lv, 12)
+
+
+def level13():
+    """Spring 3: the staircase. Steps of one and two tiles climb to a lookout eight tiles up, then the
+    ground drops away in one long fall; coins lie on each step's edge and on the pillars beside the way."""
+    lv = Level('spring').run(22)
+    lv.coin_row(14, 3, 4)
+    for rise, n in [(1, 8), (1, 8), (-2, 10), (1, 6), (2, 8), (1, 7), (-1, 8), (2, 8), (1, 6), (1, 10)]:
+        lv.height(lv.y + rise)
+        x = lv.x
+        lv.run(n)
+        lv.coin_row(x + 1, lv.y, 2)
+        if n >= 8:
+            lv.coin_row(x + n - 3, lv.y + 3, 2)  # over the step's far end: a jump
+    # The lookout, then the fall back to the meadow with a coin line down it.
+    top = lv.y
+    x = lv.x
+    lv.height(3).run(12)
+    lv.coin_row(x, top - 1, 5, dx=1.0, dy=-1.0)
+    lv.box(x + 8, 5)
+    for rise, n in [(1, 6), (1, 6), (-2, 8), (2, 6), (-1, 8), (-1, 10)]:
+        lv.height(lv.y + rise)
+        x = lv.x
+        lv.run(n)
+        lv.coin_row(x + 1, lv.y, 2)
+    return finish(lv, 13)
+
+
+def level14():
+    """Spring 4: walkers. They come along the meadow alone, then in pairs and threes; a stomp throws the
+    runner high, and the coins above each group are only for those who land on the walkers."""
+    lv = Level('spring').run(30)
+    lv.coin_row(14, 3, 4)
+    groups = [(1, 0), (1, 1), (2, 0), (1, 2), (2, 1), (3, 0), (2, 2), (3, 1)]
+    for i, (count, pit) in enumerate(groups):
+        x = lv.x
+        lv.run(14)
+        for k in range(count):
+            lv.walker(x + 9 + 2 * k)
+        lv.coin_row(x + 9, 6, count)  # the stomp's height
+        lv.coin_row(x + 1, 3, 5)
+        if pit:
+            lv.pit(pit + 1)
+            lv.coin_arc(lv.x - pit - 2, 3, pit + 3, rise=1.8)
+        if i % 3 == 2:
+            lv.box(x + 4, 5)
+    return finish(lv, 14)
+
+
+def level21():
+    """Summer 1: the plank bridges. Pits too wide for one jump, each with a one-way plank in the middle to
+    land on; coins lie along the planks, and a second row above them waits for a jump from the plank."""
+    lv = Level('summer').run(24)
+    lv.coin_row(14, 3, 4)
+    for i, (w, runs) in enumerate([(6, 10), (7, 10), (6, 9), (8, 10), (7, 9), (8, 11), (7, 9), (8, 10), (8, 12)]):
+        x = lv.x
+        lv.pit(w)
+        plank = x + w // 2 - 1
+        lv.platform(plank, 4 + (i % 2), 3)
+        lv.coin_row(plank, 5 + (i % 2), 3)
+        if i % 2 == 0:
+            lv.coin_row(plank + 1, 8, 1)  # over the plank: a jump from it
+        x = lv.x
+        lv.run(runs)
+        lv.coin_row(x + 2, 3, 4)
+        if i % 3 == 2:
+            lv.box(x + 4, 5)
+    return finish(lv, 21)
+
+
+def level22():
+    """Summer 2: the hurdles. Small obstacles stand at the edge of each pit: the boosted jump off a hurdle
+    clears gaps no plain jump can, and the highest coins hang where only that jump goes."""
+    lv = Level('summer').run(24)
+    lv.coin_row(14, 3, 4)
+    for i, (w, runs) in enumerate([(3, 10), (4, 10), (4, 9), (5, 11), (4, 9), (5, 10), (5, 9), (4, 10),
+                                   (5, 10), (5, 12)]):
+        lv.obstacle(lv.x - 2)
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, 4, w + 2, rise=2.2)
+        x = lv.x
+        lv.run(runs)
+        lv.coin_row(x + 2, 3, 3)
+        if i % 2 == 1:
+            lv.coin_row(x - w, 8, 2)  # the hurdle jump's top
+    return finish(lv, 22)
+
+
+def level23():
+    """Summer 3: the brick roof. Walkers patrol under low rows of bricks; a jump breaks the bricks and the
+    coins behind them, surprise boxes sit in the roof's gaps, and a stomp throws the runner onto the roof."""
+    lv = Level('summer').run(26)
+    lv.coin_row(14, 3, 4)
+    for i in range(8):
+        x = lv.x
+        lv.run(18)
+        lv.brick_row(x + 3, 6, 5)
+        lv.coin_row(x + 5, 7, 2)  # behind the bricks
+        lv.coin_row(x + 3, 3, 5)  # under the roof
+        lv.box(x + 10, 5)
+        lv.walker(x + 13)
+        lv.coin_row(x + 1, 3, 2)
+        lv.coin_row(x + 15, 3, 2)
+        if i % 2 == 1:
+            lv.pit(3)
+            lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
+    return finish(lv, 23)
+
+
+def level24():
+    """Summer 4: the valleys. The meadow rolls down into hollows and up again; spiky enemies wait at the
+    bottom of each, pits split the hollows, and coins follow the slopes."""
+    lv = Level('summer').run(24)
+    lv.coin_row(14, 3, 4)
+    lv.height(3)
+    for i in range(7):
+        lv.run(4).height(lv.y).slope(2)
+        x = lv.x
+        lv.run(5)
+        lv.coin_row(x, lv.y, 5)
+        lv.slope(-2)
+        x = lv.x
+        lv.run(8)
+        lv.spiky(x + 4)
+        lv.coin_arc(x + 2, 3, 5, rise=2.0)
+        lv.coin_row(x, 3, 2)
+        if i % 2 == 0:
+            lv.pit(3)
+            lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
+        else:
+            lv.coin_row(x + 3, 7, 3)  # high over the spiky
+    return finish(lv, 24)
+
+
+def level31():
+    """Autumn 1: walkers on the planks. Wide pits are crossed on one-way planks, and a walker paces each
+    plank: land on it for the stomp and the coins above, or time the jump to land behind it."""
+    lv = Level('autumn').run(24)
+    lv.coin_row(14, 3, 4)
+    for i, (w, runs) in enumerate([(6, 10), (7, 9), (7, 10), (8, 9), (7, 9), (8, 10), (8, 9), (8, 11)]):
+        x = lv.x
+        lv.pit(w)
+        plank = x + w // 2 - 2
+        lv.platform(plank, 4, 4)
+        lv.walker_at(plank + 2, 5, right=i % 2 == 0)
+        lv.coin_row(plank, 5, 2)
+        lv.coin_row(plank + 1, 8, 2)  # the stomp's height
+        x = lv.x
+        lv.run(runs)
+        lv.coin_row(x + 2, 3, 4)
+    return finish(lv, 31)
+
+
+def level32():
+    """Autumn 2: hurdles and spikes. A hurdle's boosted jump carries the runner over a pit onto a short
+    landing with a spiky enemy just beyond: the jump has to come late enough to clear the pit and early
+    enough to land and jump again. The coins arc over the pits and the spikes, where the jumps go."""
+    lv = Level('autumn').run(24)
+    lv.coin_row(14, 3, 4)
+    for i, (w, landing) in enumerate([(3, 12), (4, 11), (4, 10), (5, 11), (4, 10), (5, 10), (5, 9), (5, 10),
+                                      (5, 11)]):
+        lv.obstacle(lv.x - 2)
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, 4, w + 2, rise=2.2)
+        x = lv.x
+        lv.run(landing)
+        lv.coin_row(x + 1, 3, 3)
+        lv.spiky(x + 6)
+        lv.coin_arc(x + 4, 3, 5, rise=2.0)
+        lv.coin_row(x + 9, 3, 2)
+    return finish(lv, 32)
+
+
+def level33():
+    """Autumn 3: the leaf stairs. Long drops are crossed by climbing planks that step up one by one and
+    down again; each plank is a jump from the one before, and coins sit on every plank."""
+    lv = Level('autumn').run(24)
+    lv.coin_row(14, 3, 4)
+    for i in range(6):
+        x = lv.x
+        lv.pit(13)
+        lv.platform(x + 1, 4, 3)
+        lv.platform(x + 5, 5, 3)
+        lv.platform(x + 9, 4, 3)
+        lv.coin_row(x + 1, 5, 3)
+        lv.coin_row(x + 5, 6, 3)
+        lv.coin_row(x + 9, 5, 3)
+        lv.coin_row(x + 6, 9, 1)  # over the top plank
+        x = lv.x
+        lv.run(12)
+        lv.coin_row(x + 2, 3, 4)
+        if i % 2 == 1:
+            lv.box(x + 8, 5)
+    return finish(lv, 33)
+
+
+def level34():
+    """Autumn 4: the brick tunnels. Low brick roofs over the way, walkers inside, pits between the
+    tunnels: jump too early and the roof breaks the jump, too late and the walker is there."""
+    lv = Level('autumn').run(26)
+    lv.coin_row(14, 3, 4)
+    for i in range(7):
+        x = lv.x
+        lv.run(20)
+        lv.brick_row(x + 4, 6, 8)
+        lv.coin_row(x + 4, 3, 3)
+        lv.walker(x + 10)
+        lv.coin_row(x + 6, 7, 2)  # over the roof, behind its bricks
+        lv.coin_row(x + 14, 3, 3)
+        lv.pit(3 + i % 2)
+        lv.coin_arc(lv.x - 4 - i % 2, 3, 5 + i % 2, rise=1.8)
+    return finish(lv, 34)
+
+
+def level41():
+    """Winter 1: the ice bridges. Pits too wide for one jump with a short plank in each, and a spiky enemy
+    waiting a few steps past every landing: plank, landing and spike come one after the other."""
+    lv = Level('winter').run(24)
+    lv.coin_row(14, 3, 4)
+    for i, (w, runs) in enumerate([(7, 12), (8, 12), (7, 11), (8, 12), (8, 11), (8, 12), (8, 11), (8, 12)]):
+        x = lv.x
+        lv.pit(w)
+        plank = x + w // 2 - 1
+        lv.platform(plank, 4 + i % 2, 3)
+        lv.coin_row(plank, 5 + i % 2, 3)
+        x = lv.x
+        lv.run(runs)
+        lv.coin_row(x + 1, 3, 3)
+        lv.spiky(x + 6)
+        lv.coin_arc(x + 4, 3, 5, rise=2.0)
+        if i % 2 == 1:
+            lv.coin_row(x + 9, 3, 2)
+    return finish(lv, 41)
+
+
+def level42():
+    """Winter 2: the stampede. Walkers come in threes across the snow between hurdles and pits: stomp one
+    and the bounce carries the runner over the next, miss and the hurdle jump has to do."""
+    lv = Level('winter').run(28)
+    lv.coin_row(14, 3, 4)
+    for i in range(8):
+        x = lv.x
+        lv.run(16)
+        for k in range(2 + i % 2):
+            lv.walker(x + 5 + 2 * k, right=k % 2 == 1)
+        lv.coin_row(x + 1, 3, 3)
+        lv.coin_row(x + 5, 6, 3)  # a stomp's height
+        lv.obstacle(x + 13)
+        lv.pit(4)
+        lv.coin_arc(lv.x - 5, 4, 6, rise=2.2)
+    return finish(lv, 42)
+
+
+def level43():
+    """Winter 3: the frozen hills. Slopes up to snow ridges with planks between them over deep gaps, and
+    spiky enemies at the foot of every climb: the jumps come off slopes, at angles of their own."""
+    lv = Level('winter').run(24)
+    lv.coin_row(14, 3, 4)
+    for i in range(6):
+        x = lv.x
+        lv.run(6)
+        lv.spiky(x + 3)
+        lv.coin_arc(x + 1, 3, 5, rise=2.0)
+        lv.slope(2)
+        x = lv.x
+        lv.run(5)
+        lv.coin_row(x, lv.y, 4)
+        x = lv.x
+        lv.pit(6)
+        lv.platform(x + 2, lv.y + 1, 2)
+        lv.coin_row(x + 2, lv.y + 2, 2)
+        lv.run(3).slope(-2)
+        lv.run(3)
+        lv.coin_row(lv.x - 3, lv.y, 2)
+    return finish(lv, 43)
+
+
+def level44():
+    """Winter 4: the last run. Every idea once more, closer together: a brick roof with a walker under it,
+    a plank over a gap, a hurdle before a wide pit and a spiky enemy past the landing, then the hills."""
+    lv = Level('winter').run(24)
+    lv.coin_row(14, 3, 4)
+    for i in range(4):
+        x = lv.x
+        lv.run(14)
+        lv.brick_row(x + 3, 6, 5)
+        lv.coin_row(x + 5, 7, 2)
+        lv.walker(x + 8)
+        lv.coin_row(x + 1, 3, 3)
+        x = lv.x
+        lv.pit(7)
+        lv.platform(x + 2, 4, 3)
+        lv.coin_row(x + 2, 5, 3)
+        x = lv.x
+        lv.run(10)
+        lv.coin_row(x + 1, 3, 3)
+        lv.obstacle(x + 8)
+        x = lv.x
+        lv.pit(4)
+        lv.coin_arc(x - 1, 4, 6, rise=2.2)
+        x = lv.x
+        lv.run(8)
+        lv.spiky(x + 5)
+        lv.coin_arc(x + 3, 3, 5, rise=2.0)
+    lv.run(4).slope(2)
+    lv.run(4)
+    lv.coin_row(lv.x - 4, lv.y, 4)
+    lv.slope(-2)
+    return finish(lv, 44)
+
+
+LEVELS = {'Level41': level41, 'Level42': level42, 'Level43': level43, 'Level44': level44, 'Level31': level31, 'Level32': level32, 'Level33': level33, 'Level34': level34, 'Level12': level12, 'Level13': level13, 'Level14': level14, 'Level21': level21, 'Level22': level22,
+          'Level23': level23, 'Level24': level24}
+
+if __name__ == '__main__':
+    names = sys.argv[1:] or list(LEVELS)
+    for name in names:
+        total = LEVELS[name]().write(os.path.join(OUT, name + '.tmx'))
+        print(f'{name}: {total} coins in all')

@@ -1,0 +1,139 @@
+#include "level_trial.hpp"
+
+#include "engine/ads/ads.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/core/content.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "engine/prefs/preference_store.hpp"
+#include "game/level/coin_matic.hpp"
+#include "game/level/level_manager.hpp"
+#include "game/physics/player_controller.hpp"
+#include "game/player/player_input.hpp"
+#include "game/scenes/scene_list.hpp"
+
+#include <algorithm>
+
+namespace solver {
+
+namespace {
+
+// Coins still lying there, and every box and machine.
+void NotePickupsLeft(const engine::World& world, TrialOutcome& out) {
+    std::vector<engine::SceneObject*> found;
+    world.FindAllWithTag("Coin", found);
+    for (const engine::SceneObject* o : found) {
+        out.coinsLeft.push_back({o->position().x, o->position().y});
+    }
+    out.pickupsLeft = out.coinsLeft;
+    found.clear();
+    world.FindAllWithTag("SupriseBox", found);
+    for (const engine::SceneObject* o : found) {
+        out.pickupsLeft.push_back({o->position().x, o->position().y});
+    }
+    std::vector<game::CoinMatic*> machines;
+    world.FindObjectsOfType(machines);
+    for (const game::CoinMatic* m : machines) {
+        out.pickupsLeft.push_back({m->sceneObject().position().x, m->sceneObject().position().y});
+    }
+}
+
+} // namespace
+
+LevelTrial::LevelTrial(std::filesystem::path contentDir, std::string scene, std::filesystem::path overlayDir)
+    : contentDir_(std::move(contentDir)), scene_(std::move(scene)), overlayDir_(std::move(overlayDir)) {}
+
+TrialOutcome LevelTrial::Run(const engine::TouchPlan& plan, int frameLimit) const {
+    engine::Log::SetEcho(false);
+    if (overlayDir_.empty()) {
+        engine::Content::SetRoots({contentDir_});
+    } else {
+        engine::Content::SetRoots({overlayDir_, contentDir_});
+    }
+    // Progress of earlier trials must not change this one: every run starts from an empty store, as a
+    // first run of the program with a fresh data folder does.
+    engine::PreferenceStore::Instance().DeleteAll();
+
+    // The program's own start: the first scene's persistent objects, then the level as `--scene` loads it.
+    engine::World world;
+    world.Get<engine::Audio>().OpenSilent("level trial");
+    engine::Input& input = world.Get<engine::Input>();
+    input.SetScript(plan.ToScript(kFrameSeconds));
+    game::RegisterScenes(world);
+    world.Get<engine::Ads>().SetMode(engine::HouseNetworkMode::Fill);
+    TrialOutcome out;
+    if (!world.LoadFirstScene()) {
+        return out;
+    }
+    game::PrepareDirectStart(scene_);
+    world.LoadScene(scene_);
+
+    const game::LevelManager* level = nullptr;
+    const game::PlayerInput* player = nullptr;
+    const game::PlayerController* controller = nullptr;
+    int headwayFrame = 0;
+    float headwayX = -1e9f;
+    float headwayY = -1e9f;
+    const auto frameSeconds = static_cast<float>(kFrameSeconds);
+    for (int frame = 1; frame <= frameLimit; ++frame) {
+        world.Step(frameSeconds);
+        out.frames = frame;
+        if (level == nullptr) {
+            level = world.FindObjectOfType<game::LevelManager>();
+            player = world.FindObjectOfType<game::PlayerInput>();
+            controller =
+                player != nullptr ? player->sceneObject().GetBehaviour<game::PlayerController>() : nullptr;
+            headwayFrame = frame;
+            if (level == nullptr || player == nullptr) {
+                continue;
+            }
+            out.firstLevelFrame = frame;
+        }
+        const float x = player->sceneObject().position().x;
+        const float y = player->sceneObject().position().y;
+        out.x = x;
+        out.path.push_back(x);
+        out.bestX = std::max(out.bestX, x);
+        out.coins = level->levelCoins;
+        out.totalCoins = level->totalCoins;
+        out.endFrame = frame;
+        if (controller != nullptr && controller->collisionState.below) {
+            out.lastGroundedFrame = frame;
+        }
+        if (level->finished()) {
+            out.end = TrialEnd::Finished;
+            out.stars = level->finishStars();
+            break;
+        }
+        if (player->state() == game::PlayerState::Dead ||
+            level->playerHealth < game::LevelManager::kStartHealth) {
+            out.end = TrialEnd::Died;
+            break;
+        }
+        out.bestY = std::max(out.bestY, y);
+        // Headway is getting further right, or higher (a chimney climbed by wall jumps goes left and right).
+        if (x > headwayX + 0.1f || y > headwayY + 0.1f) {
+            headwayX = std::max(headwayX, x);
+            headwayY = std::max(headwayY, y);
+            headwayFrame = frame;
+        } else if (player->started() && frame - headwayFrame > kStuckFrames) {
+            out.end = TrialEnd::Stuck;
+            out.endFrame = headwayFrame;
+            break;
+        }
+    }
+    framesSimulated_ += out.frames;
+    NotePickupsLeft(world, out);
+    return out;
+}
+
+float TrialOutcome::XAt(int frame) const {
+    if (path.empty()) {
+        return 0.0f;
+    }
+    const int i = std::clamp(frame - firstLevelFrame, 0, static_cast<int>(path.size()) - 1);
+    return path[static_cast<std::size_t>(i)];
+}
+
+} // namespace solver
