@@ -35,6 +35,9 @@ protected:
     // Follows the object if it moved or changed size since the last call; true when shapes moved.
     virtual bool SyncShapes(Physics& physics) = 0;
     virtual void RemoveShapes(Physics& physics) = 0;
+    // Whether SyncShapes must run before every ray even when the object has not moved (a collider still
+    // waiting for something it needs). Asked after each SyncShapes.
+    virtual bool SyncEveryQuery() const { return false; }
     // Whether a ray's hit on shape `shapeKey` at `point` with `normal` lies on a face shared with another
     // of this collider's shapes (inside the solid, not a surface).
     virtual bool IsInnerFace(std::uint32_t /*shapeKey*/, Vector2 /*point*/, Vector2 /*normal*/) const {

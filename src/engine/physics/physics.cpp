@@ -87,8 +87,17 @@ struct Physics::Impl {
     ShapeId freeShapes = kNoShape;
     int liveShapes = 0;
 
+    // What a ray query checks of each collider before the ray is cast: the transform version of its object
+    // when its shapes were last brought up to date (kAlwaysSync: every query looks again).
+    struct Watch {
+        const SceneObject* object = nullptr;
+        std::uint64_t version = 0;
+    };
+    static constexpr std::uint64_t kAlwaysSync = ~std::uint64_t{0};
+
     std::vector<Collider*> colliders; // registered, by slot
     std::vector<ShapeList> lists;     // by collider slot
+    std::vector<Watch> watches;       // by collider slot
     std::vector<Collider*> fresh;     // registered since the last contact pass
     std::vector<ShapeId> addedShapes; // shapes added to registered colliders since the last contact pass
     std::uint32_t nextId = 1;
@@ -107,6 +116,7 @@ struct Physics::Impl {
         shapes.reserve(256);
         colliders.reserve(128);
         lists.reserve(128);
+        watches.reserve(128);
         fresh.reserve(64);
         addedShapes.reserve(64);
         contacts.reserve(64);
@@ -197,6 +207,8 @@ struct Physics::Impl {
             moved = true;
         }
         c.moved_ = c.moved_ || moved;
+        Watch& watch = watches[c.slot_];
+        watch.version = c.SyncEveryQuery() ? kAlwaysSync : watch.object->transformVersion();
         return moved;
     }
 
@@ -210,14 +222,16 @@ struct Physics::Impl {
         }
     }
 
-    // Brings shapes to where their objects are now. Nothing has moved when the world's transform clock
-    // stands still, but new colliders may have been resized right after they were added.
+    // Brings shapes to where their objects are now, before a ray. Nothing has moved when the world's
+    // transform clock stands still, but new colliders may have been resized right after they were added.
+    // Otherwise only colliders whose objects moved, or that became solid or a trigger, are synced: a
+    // walker's step costs one box, not a look at every collider's shape.
     void SyncForQuery() {
         if (world == nullptr) {
             return;
         }
         if (world->transformClock() != syncedClock) {
-            SyncAll();
+            SyncMoved();
             return;
         }
         for (Collider* c : fresh) {
@@ -225,6 +239,23 @@ struct Physics::Impl {
                 Sync(*c);
             }
         }
+    }
+
+    void SyncMoved() {
+        for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
+            Collider& c = *colliders[slot];
+            const Watch& watch = watches[slot];
+            if (watch.version == kAlwaysSync || watch.object->transformVersion() != watch.version ||
+                c.isTrigger != c.lastTrigger_) {
+                Sync(c);
+            }
+        }
+        for (Collider* c : fresh) {
+            if (c != nullptr) {
+                Sync(*c);
+            }
+        }
+        syncedClock = world->transformClock();
     }
 
     void SyncAll() {
@@ -503,6 +534,7 @@ void Physics::Add(Collider& collider) {
     collider.lastTrigger_ = collider.isTrigger;
     impl.colliders.push_back(&collider);
     impl.lists.push_back({});
+    impl.watches.push_back({&collider.sceneObject(), Impl::kAlwaysSync});
     impl.fresh.push_back(&collider);
     collider.AddShapes(*this);
 }
@@ -526,9 +558,11 @@ void Physics::Remove(Collider& collider) {
     Collider* last = impl.colliders.back();
     impl.colliders[slot] = last;
     impl.lists[slot] = impl.lists.back();
+    impl.watches[slot] = impl.watches.back();
     last->slot_ = slot;
     impl.colliders.pop_back();
     impl.lists.pop_back();
+    impl.watches.pop_back();
     collider.physics_ = nullptr;
 }
 

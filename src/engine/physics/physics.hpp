@@ -12,9 +12,10 @@
 //  - never report trigger colliders;
 //  - test the mask against the layer of the hit collider's scene object;
 //  - see every collider where its object is now: colliders whose objects moved since the last query are
-//    brought up to date before the ray is cast. Changing an older box's size or offset, or a collider's
-//    trigger flag or layer, without moving anything is seen at the next move of anything or at the
-//    frame's contact pass (boxes added since that pass are checked before every ray).
+//    brought up to date before the ray is cast, and only those. A collider's layer counts as it is now.
+//    A changed trigger flag is seen once anything has moved, or at the frame's contact pass; changing an
+//    older box's size or offset without moving its object is seen at that pass (boxes added since that
+//    pass are checked before every ray).
 //
 // Trigger contacts (in AfterUpdate, see world.hpp): when two registered colliders on different objects
 // begin to overlap (touching counts), at least one of them a trigger, and their layers do not ignore each

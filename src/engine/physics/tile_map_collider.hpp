@@ -26,6 +26,8 @@ protected:
     void AddShapes(Physics& physics) override;
     bool SyncShapes(Physics& physics) override;
     void RemoveShapes(Physics& physics) override;
+    // Without its tile map yet, it looks for one before every ray.
+    bool SyncEveryQuery() const override { return map_ == nullptr; }
     bool IsInnerFace(std::uint32_t shapeKey, Vector2 point, Vector2 normal) const override;
 
 private:
