@@ -61,6 +61,7 @@ struct Physics::Impl {
         std::uint32_t key = 0;
         std::int32_t proxy = b2_nullNode;
         bool inTriggerTree = false;
+        bool inGridTree = false; // a solid of a collider that finds its own shapes for rays
         ShapeId previousInCollider = kNoShape;
         ShapeId nextInCollider = kNoShape;
     };
@@ -80,9 +81,12 @@ struct Physics::Impl {
     };
 
     // Solid shapes and trigger shapes in trees of their own: rays only walk the solids, and a moving solid
-    // only looks for triggers.
+    // only looks for triggers. Solids of colliders that find their own shapes (tile maps, by their grid)
+    // are kept out of the rays' tree, in one that only trigger contacts look into.
     b2DynamicTree solids;
     b2DynamicTree triggers;
+    b2DynamicTree gridSolids;
+    std::vector<Collider*> findsOwn; // registered colliders that find their own shapes for rays
     std::vector<Shape> shapes;
     ShapeId freeShapes = kNoShape;
     int liveShapes = 0;
@@ -117,6 +121,7 @@ struct Physics::Impl {
         colliders.reserve(128);
         lists.reserve(128);
         watches.reserve(128);
+        findsOwn.reserve(16);
         fresh.reserve(64);
         addedShapes.reserve(64);
         contacts.reserve(64);
@@ -153,11 +158,14 @@ struct Physics::Impl {
         return id;
     }
 
-    b2DynamicTree& TreeOf(const Shape& s) { return s.inTriggerTree ? triggers : solids; }
+    b2DynamicTree& TreeOf(const Shape& s) {
+        return s.inTriggerTree ? triggers : s.inGridTree ? gridSolids : solids;
+    }
 
     void AddProxy(ShapeId id) {
         Shape& s = shapes[static_cast<std::size_t>(id)];
         s.inTriggerTree = s.owner->isTrigger;
+        s.inGridTree = !s.inTriggerTree && s.owner->FindsOwnShapes();
         s.proxy = TreeOf(s).CreateProxy(s.box, ToUserData(id));
     }
 
@@ -277,7 +285,11 @@ struct Physics::Impl {
         RaycastHit best;
 
         float RayCastCallback(const b2RayCastInput& input, std::int32_t proxy) {
-            const ShapeId id = ShapeOf(impl->solids.GetUserData(proxy));
+            return Test(input, ShapeOf(impl->solids.GetUserData(proxy)));
+        }
+
+        // The fraction later shapes must beat: this shape's when it is hit and counts, else as it was.
+        float Test(const b2RayCastInput& input, ShapeId id) {
             const Shape& s = impl->shapes[static_cast<std::size_t>(id)];
             Collider& c = *s.owner;
             if (c.isTrigger || !mask.Contains(c.sceneObject().layer())) {
@@ -300,6 +312,34 @@ struct Physics::Impl {
             return out.fraction;
         }
     };
+
+    // Solid shapes of colliders that find their own, as the tree would hand them over: each tested
+    // against the nearest hit so far.
+    struct OwnShapeVisitor final : ShapeVisitor {
+        RayCallback* callback;
+        b2RayCastInput input;
+        void Visit(ShapeId id) override {
+            if (input.maxFraction > 0.0f) {
+                input.maxFraction = callback->Test(input, id);
+            }
+        }
+    };
+
+    void CastAtOwnShapes(RayCallback& callback, const b2RayCastInput& input) const {
+        OwnShapeVisitor visitor;
+        visitor.callback = &callback;
+        visitor.input = input;
+        visitor.input.maxFraction =
+            callback.best.collider != nullptr ? callback.best.fraction : input.maxFraction;
+        for (const Collider* c : findsOwn) {
+            if (c->isTrigger || !callback.mask.Contains(c->sceneObject().layer())) {
+                continue;
+            }
+            // Up to where the ray can still meet something nearer.
+            const b2Vec2 end = input.p1 + visitor.input.maxFraction * (input.p2 - input.p1);
+            c->ShapesNear(FromB2(b2Min(input.p1, end)), FromB2(b2Max(input.p1, end)), visitor);
+        }
+    }
 
     // ------------------------------------------------------------ trigger contacts
 
@@ -361,6 +401,8 @@ struct Physics::Impl {
         if (s.inTriggerTree) {
             OverlapCallback inSolids{this, &solids, &s, nullptr};
             solids.Query(&inSolids, s.box);
+            OverlapCallback inGrids{this, &gridSolids, &s, nullptr};
+            gridSolids.Query(&inGrids, s.box);
         }
     }
 
@@ -374,7 +416,7 @@ struct Physics::Impl {
         for (ShapeId id = lists[probe->slot_].first; id != kNoShape;
              id = shapes[static_cast<std::size_t>(id)].nextInCollider) {
             const Shape& s = shapes[static_cast<std::size_t>(id)];
-            for (const b2DynamicTree* theirs : {&triggers, &solids}) {
+            for (const b2DynamicTree* theirs : {&triggers, &solids, &gridSolids}) {
                 OverlapCallback callback{this, theirs, &s, other};
                 theirs->Query(&callback, s.box);
                 if (callback.found) {
@@ -466,6 +508,7 @@ RaycastHit Physics::Raycast(Vector2 origin, Vector2 direction, float distance, L
     input.p2 = callback.to;
     input.maxFraction = 1.0f;
     impl.solids.RayCast(&callback, input);
+    impl.CastAtOwnShapes(callback, input);
     callback.best.distance = callback.best.fraction * distance;
     return callback.best;
 }
@@ -535,6 +578,9 @@ void Physics::Add(Collider& collider) {
     impl.colliders.push_back(&collider);
     impl.lists.push_back({});
     impl.watches.push_back({&collider.sceneObject(), Impl::kAlwaysSync});
+    if (collider.FindsOwnShapes()) {
+        impl.findsOwn.push_back(&collider);
+    }
     impl.fresh.push_back(&collider);
     collider.AddShapes(*this);
 }
@@ -552,6 +598,7 @@ void Physics::Remove(Collider& collider) {
     std::erase_if(impl.contacts,
                   [&](const Impl::Contact& c) { return c.a == &collider || c.b == &collider; });
     std::replace(impl.fresh.begin(), impl.fresh.end(), &collider, static_cast<Collider*>(nullptr));
+    std::erase(impl.findsOwn, &collider);
 
     // Swap the last collider into the free slot.
     const std::uint32_t slot = collider.slot_;

@@ -40,6 +40,15 @@ class Collider;
 using ShapeId = std::int32_t;
 inline constexpr ShapeId kNoShape = -1;
 
+// Handed the shapes a collider finds for itself near a ray (see Collider::ShapesNear).
+class ShapeVisitor {
+public:
+    virtual void Visit(ShapeId shape) = 0;
+
+protected:
+    ~ShapeVisitor() = default;
+};
+
 class Physics : public Subsystem {
 public:
     Physics();

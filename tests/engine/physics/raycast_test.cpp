@@ -324,6 +324,40 @@ TEST_F(RaycastTest, TileMapColliderWaitingForItsMapFindsItOnceAnythingMoved) {
     EXPECT_EQ(hit.point.y, 1.0f);
 }
 
+// Rays find a tile map's cells through its grid: a ray along a cell's edge still meets the cell it only
+// touches, on a map at its place and at a moved and scaled one.
+TEST_F(RaycastTest, RayAlongACellEdgeMeetsTheCellItTouches) {
+    struct Case {
+        const char* name;
+        Vector3 place;
+        float scale;
+    };
+    const Case cases[] = {{"in place", {0, 0, 0}, 1.0f}, {"moved and scaled", {5, -3, 0}, 2.0f}};
+    for (const Case& c : cases) {
+        World here;
+        Physics& rays = here.Get<Physics>();
+        TileMap& map = DrawTileMap(here, {"..", "#."}, 9);
+        map.sceneObject().SetPosition(c.place);
+        map.sceneObject().SetLocalScale({c.scale, c.scale, 1});
+        here.Step(1 / 60.f);
+        const auto at = [&](float x, float y) {
+            return Vector2(c.place.x + c.scale * x, c.place.y + c.scale * y);
+        };
+        // Down the line between the solid cell and the empty one.
+        const RaycastHit down = rays.Raycast(at(1, 2), {0, -1}, 10, kGround);
+        ASSERT_TRUE(down) << c.name;
+        EXPECT_EQ(down.point, at(1, 1)) << c.name;
+        EXPECT_EQ(down.normal, Vector2(0, 1)) << c.name;
+        // Along the line between the solid cell and the empty one above it.
+        const RaycastHit across = rays.Raycast(at(-1, 1), {1, 0}, 10, kGround);
+        ASSERT_TRUE(across) << c.name;
+        EXPECT_EQ(across.point, at(0, 1)) << c.name;
+        EXPECT_EQ(across.normal, Vector2(-1, 0)) << c.name;
+        // Beyond the map's last cell there is nothing.
+        EXPECT_FALSE(rays.Raycast(at(2.5f, 2), {0, -1}, 10, kGround)) << c.name;
+    }
+}
+
 TEST_F(RaycastTest, FollowsEnablingActivationAndDestruction) {
     BoxCollider& box = AddBox(world, "Box", {2, 0}, {1, 1});
     SceneObject& o = box.sceneObject();
