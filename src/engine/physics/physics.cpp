@@ -232,8 +232,8 @@ struct Physics::Impl {
 
     // Brings shapes to where their objects are now, before a ray. Nothing has moved when the world's
     // transform clock stands still, but new colliders may have been resized right after they were added.
-    // Otherwise only colliders whose objects moved, or that became solid or a trigger, are synced: a
-    // walker's step costs one box, not a look at every collider's shape.
+    // Otherwise only solid colliders whose objects moved, and colliders that became solid or a trigger,
+    // are synced: a walker's step costs one box, not a look at every collider's shape.
     void SyncForQuery() {
         if (world == nullptr) {
             return;
@@ -253,8 +253,11 @@ struct Physics::Impl {
         for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
             Collider& c = *colliders[slot];
             const Watch& watch = watches[slot];
-            if (watch.version == kAlwaysSync || watch.object->transformVersion() != watch.version ||
-                c.isTrigger != c.lastTrigger_) {
+            if (c.isTrigger != c.lastTrigger_) {
+                Sync(c);
+            } else if (c.isTrigger) {
+                continue; // rays never meet a trigger: where it is matters to the contact pass only
+            } else if (watch.version == kAlwaysSync || watch.object->transformVersion() != watch.version) {
                 Sync(c);
             }
         }
