@@ -1,7 +1,8 @@
 #pragma once
 // 2D collision queries: ray casts against layer masks, trigger contacts and the layer collision matrix.
 // Reached as world.Get<engine::Physics>(). Nothing here simulates bodies: colliders are shapes that move
-// with their scene objects, kept in a broad-phase tree (Box2D's dynamic tree and polygon shapes).
+// with their scene objects, kept in a broad-phase tree (Box2D's dynamic tree and polygon shapes); rays
+// look a tile map's cells up in its grid instead.
 //
 // Ray casts:
 //  - report the first surface along the ray within `distance` (the hit nearest the origin);
