@@ -5,6 +5,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/math.hpp"
+#include "engine/physics/physics.hpp"
 
 #include <cstdint>
 
@@ -35,6 +36,14 @@ protected:
     // Follows the object if it moved or changed size since the last call; true when shapes moved.
     virtual bool SyncShapes(Physics& physics) = 0;
     virtual void RemoveShapes(Physics& physics) = 0;
+    // Whether SyncShapes must run before every ray even when the object has not moved (a collider still
+    // waiting for something it needs). Asked after each SyncShapes.
+    virtual bool SyncEveryQuery() const { return false; }
+    // Whether rays find this collider's solid shapes through ShapesNear instead of the broad-phase tree
+    // (a grid answers "what is near this ray" at once). Fixed for the collider's life.
+    virtual bool FindsOwnShapes() const { return false; }
+    // Visits at least every shape whose box meets the world box from `lower` to `upper`, in no set order.
+    virtual void ShapesNear(Vector2 /*lower*/, Vector2 /*upper*/, ShapeVisitor& /*visitor*/) const {}
     // Whether a ray's hit on shape `shapeKey` at `point` with `normal` lies on a face shared with another
     // of this collider's shapes (inside the solid, not a surface).
     virtual bool IsInnerFace(std::uint32_t /*shapeKey*/, Vector2 /*point*/, Vector2 /*normal*/) const {

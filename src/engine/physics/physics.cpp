@@ -61,6 +61,7 @@ struct Physics::Impl {
         std::uint32_t key = 0;
         std::int32_t proxy = b2_nullNode;
         bool inTriggerTree = false;
+        bool inGridTree = false; // a solid of a collider that finds its own shapes for rays
         ShapeId previousInCollider = kNoShape;
         ShapeId nextInCollider = kNoShape;
     };
@@ -80,15 +81,27 @@ struct Physics::Impl {
     };
 
     // Solid shapes and trigger shapes in trees of their own: rays only walk the solids, and a moving solid
-    // only looks for triggers.
+    // only looks for triggers. Solids of colliders that find their own shapes (tile maps, by their grid)
+    // are kept out of the rays' tree, in one that only trigger contacts look into.
     b2DynamicTree solids;
     b2DynamicTree triggers;
+    b2DynamicTree gridSolids;
+    std::vector<Collider*> findsOwn; // registered colliders that find their own shapes for rays
     std::vector<Shape> shapes;
     ShapeId freeShapes = kNoShape;
     int liveShapes = 0;
 
+    // What a ray query checks of each collider before the ray is cast: the transform version of its object
+    // when its shapes were last brought up to date (kAlwaysSync: every query looks again).
+    struct Watch {
+        const SceneObject* object = nullptr;
+        std::uint64_t version = 0;
+    };
+    static constexpr std::uint64_t kAlwaysSync = ~std::uint64_t{0};
+
     std::vector<Collider*> colliders; // registered, by slot
     std::vector<ShapeList> lists;     // by collider slot
+    std::vector<Watch> watches;       // by collider slot
     std::vector<Collider*> fresh;     // registered since the last contact pass
     std::vector<ShapeId> addedShapes; // shapes added to registered colliders since the last contact pass
     std::uint32_t nextId = 1;
@@ -107,6 +120,8 @@ struct Physics::Impl {
         shapes.reserve(256);
         colliders.reserve(128);
         lists.reserve(128);
+        watches.reserve(128);
+        findsOwn.reserve(16);
         fresh.reserve(64);
         addedShapes.reserve(64);
         contacts.reserve(64);
@@ -143,11 +158,14 @@ struct Physics::Impl {
         return id;
     }
 
-    b2DynamicTree& TreeOf(const Shape& s) { return s.inTriggerTree ? triggers : solids; }
+    b2DynamicTree& TreeOf(const Shape& s) {
+        return s.inTriggerTree ? triggers : s.inGridTree ? gridSolids : solids;
+    }
 
     void AddProxy(ShapeId id) {
         Shape& s = shapes[static_cast<std::size_t>(id)];
         s.inTriggerTree = s.owner->isTrigger;
+        s.inGridTree = !s.inTriggerTree && s.owner->FindsOwnShapes();
         s.proxy = TreeOf(s).CreateProxy(s.box, ToUserData(id));
     }
 
@@ -197,6 +215,8 @@ struct Physics::Impl {
             moved = true;
         }
         c.moved_ = c.moved_ || moved;
+        Watch& watch = watches[c.slot_];
+        watch.version = c.SyncEveryQuery() ? kAlwaysSync : watch.object->transformVersion();
         return moved;
     }
 
@@ -210,14 +230,16 @@ struct Physics::Impl {
         }
     }
 
-    // Brings shapes to where their objects are now. Nothing has moved when the world's transform clock
-    // stands still, but new colliders may have been resized right after they were added.
+    // Brings shapes to where their objects are now, before a ray. Nothing has moved when the world's
+    // transform clock stands still, but new colliders may have been resized right after they were added.
+    // Otherwise only solid colliders whose objects moved, and colliders that became solid or a trigger,
+    // are synced: a walker's step costs one box, not a look at every collider's shape.
     void SyncForQuery() {
         if (world == nullptr) {
             return;
         }
         if (world->transformClock() != syncedClock) {
-            SyncAll();
+            SyncMoved();
             return;
         }
         for (Collider* c : fresh) {
@@ -225,6 +247,26 @@ struct Physics::Impl {
                 Sync(*c);
             }
         }
+    }
+
+    void SyncMoved() {
+        for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
+            Collider& c = *colliders[slot];
+            const Watch& watch = watches[slot];
+            if (c.isTrigger != c.lastTrigger_) {
+                Sync(c);
+            } else if (c.isTrigger) {
+                continue; // rays never meet a trigger: where it is matters to the contact pass only
+            } else if (watch.version == kAlwaysSync || watch.object->transformVersion() != watch.version) {
+                Sync(c);
+            }
+        }
+        for (Collider* c : fresh) {
+            if (c != nullptr) {
+                Sync(*c);
+            }
+        }
+        syncedClock = world->transformClock();
     }
 
     void SyncAll() {
@@ -246,7 +288,11 @@ struct Physics::Impl {
         RaycastHit best;
 
         float RayCastCallback(const b2RayCastInput& input, std::int32_t proxy) {
-            const ShapeId id = ShapeOf(impl->solids.GetUserData(proxy));
+            return Test(input, ShapeOf(impl->solids.GetUserData(proxy)));
+        }
+
+        // The fraction later shapes must beat: this shape's when it is hit and counts, else as it was.
+        float Test(const b2RayCastInput& input, ShapeId id) {
             const Shape& s = impl->shapes[static_cast<std::size_t>(id)];
             Collider& c = *s.owner;
             if (c.isTrigger || !mask.Contains(c.sceneObject().layer())) {
@@ -269,6 +315,34 @@ struct Physics::Impl {
             return out.fraction;
         }
     };
+
+    // Solid shapes of colliders that find their own, as the tree would hand them over: each tested
+    // against the nearest hit so far.
+    struct OwnShapeVisitor final : ShapeVisitor {
+        RayCallback* callback;
+        b2RayCastInput input;
+        void Visit(ShapeId id) override {
+            if (input.maxFraction > 0.0f) {
+                input.maxFraction = callback->Test(input, id);
+            }
+        }
+    };
+
+    void CastAtOwnShapes(RayCallback& callback, const b2RayCastInput& input) const {
+        OwnShapeVisitor visitor;
+        visitor.callback = &callback;
+        visitor.input = input;
+        visitor.input.maxFraction =
+            callback.best.collider != nullptr ? callback.best.fraction : input.maxFraction;
+        for (const Collider* c : findsOwn) {
+            if (c->isTrigger || !callback.mask.Contains(c->sceneObject().layer())) {
+                continue;
+            }
+            // Up to where the ray can still meet something nearer.
+            const b2Vec2 end = input.p1 + visitor.input.maxFraction * (input.p2 - input.p1);
+            c->ShapesNear(FromB2(b2Min(input.p1, end)), FromB2(b2Max(input.p1, end)), visitor);
+        }
+    }
 
     // ------------------------------------------------------------ trigger contacts
 
@@ -330,6 +404,8 @@ struct Physics::Impl {
         if (s.inTriggerTree) {
             OverlapCallback inSolids{this, &solids, &s, nullptr};
             solids.Query(&inSolids, s.box);
+            OverlapCallback inGrids{this, &gridSolids, &s, nullptr};
+            gridSolids.Query(&inGrids, s.box);
         }
     }
 
@@ -343,7 +419,7 @@ struct Physics::Impl {
         for (ShapeId id = lists[probe->slot_].first; id != kNoShape;
              id = shapes[static_cast<std::size_t>(id)].nextInCollider) {
             const Shape& s = shapes[static_cast<std::size_t>(id)];
-            for (const b2DynamicTree* theirs : {&triggers, &solids}) {
+            for (const b2DynamicTree* theirs : {&triggers, &solids, &gridSolids}) {
                 OverlapCallback callback{this, theirs, &s, other};
                 theirs->Query(&callback, s.box);
                 if (callback.found) {
@@ -435,6 +511,7 @@ RaycastHit Physics::Raycast(Vector2 origin, Vector2 direction, float distance, L
     input.p2 = callback.to;
     input.maxFraction = 1.0f;
     impl.solids.RayCast(&callback, input);
+    impl.CastAtOwnShapes(callback, input);
     callback.best.distance = callback.best.fraction * distance;
     return callback.best;
 }
@@ -503,6 +580,10 @@ void Physics::Add(Collider& collider) {
     collider.lastTrigger_ = collider.isTrigger;
     impl.colliders.push_back(&collider);
     impl.lists.push_back({});
+    impl.watches.push_back({&collider.sceneObject(), Impl::kAlwaysSync});
+    if (collider.FindsOwnShapes()) {
+        impl.findsOwn.push_back(&collider);
+    }
     impl.fresh.push_back(&collider);
     collider.AddShapes(*this);
 }
@@ -520,15 +601,18 @@ void Physics::Remove(Collider& collider) {
     std::erase_if(impl.contacts,
                   [&](const Impl::Contact& c) { return c.a == &collider || c.b == &collider; });
     std::replace(impl.fresh.begin(), impl.fresh.end(), &collider, static_cast<Collider*>(nullptr));
+    std::erase(impl.findsOwn, &collider);
 
     // Swap the last collider into the free slot.
     const std::uint32_t slot = collider.slot_;
     Collider* last = impl.colliders.back();
     impl.colliders[slot] = last;
     impl.lists[slot] = impl.lists.back();
+    impl.watches[slot] = impl.watches.back();
     last->slot_ = slot;
     impl.colliders.pop_back();
     impl.lists.pop_back();
+    impl.watches.pop_back();
     collider.physics_ = nullptr;
 }
 

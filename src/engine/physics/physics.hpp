@@ -1,7 +1,8 @@
 #pragma once
 // 2D collision queries: ray casts against layer masks, trigger contacts and the layer collision matrix.
 // Reached as world.Get<engine::Physics>(). Nothing here simulates bodies: colliders are shapes that move
-// with their scene objects, kept in a broad-phase tree (Box2D's dynamic tree and polygon shapes).
+// with their scene objects, kept in a broad-phase tree (Box2D's dynamic tree and polygon shapes); rays
+// look a tile map's cells up in its grid instead.
 //
 // Ray casts:
 //  - report the first surface along the ray within `distance` (the hit nearest the origin);
@@ -12,9 +13,10 @@
 //  - never report trigger colliders;
 //  - test the mask against the layer of the hit collider's scene object;
 //  - see every collider where its object is now: colliders whose objects moved since the last query are
-//    brought up to date before the ray is cast. Changing an older box's size or offset, or a collider's
-//    trigger flag or layer, without moving anything is seen at the next move of anything or at the
-//    frame's contact pass (boxes added since that pass are checked before every ray).
+//    brought up to date before the ray is cast, and only those. A collider's layer counts as it is now.
+//    A changed trigger flag is seen once anything has moved, or at the frame's contact pass; changing an
+//    older box's size or offset without moving its object is seen at that pass (boxes added since that
+//    pass are checked before every ray).
 //
 // Trigger contacts (in AfterUpdate, see world.hpp): when two registered colliders on different objects
 // begin to overlap (touching counts), at least one of them a trigger, and their layers do not ignore each
@@ -38,6 +40,15 @@ class Collider;
 // A shape of a collider inside the physics; -1 for none.
 using ShapeId = std::int32_t;
 inline constexpr ShapeId kNoShape = -1;
+
+// Handed the shapes a collider finds for itself near a ray (see Collider::ShapesNear).
+class ShapeVisitor {
+public:
+    virtual void Visit(ShapeId shape) = 0;
+
+protected:
+    ~ShapeVisitor() = default;
+};
 
 class Physics : public Subsystem {
 public:

@@ -1,5 +1,6 @@
 #include "engine/physics/tile_map_collider.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -78,6 +79,8 @@ void TileMapCollider::Detach(Physics& physics) {
 
 void TileMapCollider::BuildAll(Physics& physics) {
     seenVersion_ = sceneObject().transformVersion();
+    builtAt_ = sceneObject().TransformPoint({0, 0});
+    builtScale_ = sceneObject().TransformPoint({1, 1}) - builtAt_;
     cells_.assign(static_cast<std::size_t>(map_->width() * map_->height()), kNoShape);
     for (int y = 0; y < map_->height(); ++y) {
         for (int x = 0; x < map_->width(); ++x) {
@@ -152,6 +155,35 @@ void TileMapCollider::OnTilesReset() {
     assert(physics() != nullptr && map_ != nullptr);
     ClearShapes(*physics());
     BuildAll(*physics());
+}
+
+void TileMapCollider::ShapesNear(Vector2 lower, Vector2 upper, ShapeVisitor& visitor) const {
+    if (map_ == nullptr || cells_.empty() || builtScale_.x == 0.0f || builtScale_.y == 0.0f) {
+        return; // a map squashed flat has no shape a ray can meet
+    }
+    // In the map's own units, by the place and scale the shapes were built at.
+    const Vector2 a{(lower.x - builtAt_.x) / builtScale_.x, (lower.y - builtAt_.y) / builtScale_.y};
+    const Vector2 b{(upper.x - builtAt_.x) / builtScale_.x, (upper.y - builtAt_.y) / builtScale_.y};
+    // Widened by a little so that a cell that only touches the area, or one that rounding on the way to
+    // cell units puts just outside, is not left out.
+    constexpr float kSlack = 1e-3f;
+    const int width = map_->width();
+    const int height = map_->height();
+    const auto cell = [](float v, int origin) {
+        return static_cast<int>(std::clamp(std::floor(v), -1e8f, 1e8f)) - origin;
+    };
+    const int x0 = std::max(cell(std::min(a.x, b.x) - kSlack, map_->origin().x), 0);
+    const int y0 = std::max(cell(std::min(a.y, b.y) - kSlack, map_->origin().y), 0);
+    const int x1 = std::min(cell(std::max(a.x, b.x) + kSlack, map_->origin().x), width - 1);
+    const int y1 = std::min(cell(std::max(a.y, b.y) + kSlack, map_->origin().y), height - 1);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const ShapeId id = cells_[static_cast<std::size_t>(y * width + x)];
+            if (id != kNoShape) {
+                visitor.Visit(id);
+            }
+        }
+    }
 }
 
 bool TileMapCollider::IsInnerFace(std::uint32_t shapeKey, Vector2 point, Vector2 normal) const {

@@ -26,6 +26,11 @@ protected:
     void AddShapes(Physics& physics) override;
     bool SyncShapes(Physics& physics) override;
     void RemoveShapes(Physics& physics) override;
+    // Without its tile map yet, it looks for one before every ray.
+    bool SyncEveryQuery() const override { return map_ == nullptr; }
+    // Rays look up the cells under them in the grid.
+    bool FindsOwnShapes() const override { return true; }
+    void ShapesNear(Vector2 lower, Vector2 upper, ShapeVisitor& visitor) const override;
     bool IsInnerFace(std::uint32_t shapeKey, Vector2 point, Vector2 normal) const override;
 
 private:
@@ -40,6 +45,9 @@ private:
     TileMap* map_ = nullptr;
     std::vector<ShapeId> cells_; // by grid index
     std::uint64_t seenVersion_ = 0;
+    // Where the map's own (0, 0) was, and how long its unit steps were, when the shapes were built.
+    Vector2 builtAt_;
+    Vector2 builtScale_{1, 1};
 };
 
 } // namespace engine

@@ -255,6 +255,109 @@ TEST_F(RaycastTest, SeesBoxesWhereTheyAreNow) {
     EXPECT_EQ(physics.Raycast({0, 0}, {-1, 0}, 20, kAll).point.x, -3.0f);
 }
 
+// Between rays only the colliders whose objects moved are brought up to date: each of a row of walkers
+// steps in turn and casts, as enemies do in a frame, and every ray sees every box where it is now.
+TEST_F(RaycastTest, SeesEachMovedBoxAmongManyAtTheNextRay) {
+    std::vector<BoxCollider*> row;
+    for (int i = 0; i < 6; ++i) {
+        row.push_back(&AddBox(world, "Walker", {2.0f * static_cast<float>(i), 0}, {1, 1}));
+    }
+    // Past the contact pass: none of them is new any more.
+    world.Step(1 / 60.f);
+    EXPECT_EQ(physics.Raycast({-2, 0}, {1, 0}, 20, kAll).point.x, -0.5f);
+    for (int step = 1; step <= 3; ++step) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            SceneObject& o = row[i]->sceneObject();
+            o.Translate({0, 1, 0});
+            // The box just moved, from below and from its old row.
+            const float x = o.position().x;
+            const RaycastHit up = physics.Raycast({x, -5}, {0, 1}, 20, kAll);
+            ASSERT_TRUE(up) << "walker " << i << " step " << step;
+            EXPECT_EQ(up.point.y, static_cast<float>(step) - 0.5f) << "walker " << i << " step " << step;
+            // One that moved earlier and has not moved since.
+            if (i > 0) {
+                const float before = row[i - 1]->sceneObject().position().x;
+                EXPECT_EQ(physics.Raycast({before, -5}, {0, 1}, 20, kAll).point.y,
+                          static_cast<float>(step) - 0.5f);
+            }
+        }
+    }
+    // A box whose parent moved counts as moved.
+    SceneObject& parent = world.CreateObject("Parent");
+    row[3]->sceneObject().SetParent(&parent);
+    EXPECT_EQ(physics.Raycast({6, -5}, {0, 1}, 20, kAll).point.y, 2.5f);
+    parent.Translate({0, 4, 0});
+    EXPECT_EQ(physics.Raycast({6, -5}, {0, 1}, 20, kAll).point.y, 6.5f);
+}
+
+// A collider's trigger flag, or a tile map put under a collider that waited for one, changes nothing that
+// moves: it is seen once anything has moved, as a box that did not move itself.
+TEST_F(RaycastTest, TriggerFlagChangeIsSeenOnceAnythingMoved) {
+    BoxCollider& coin = AddBox(world, "Coin", {2, 0}, {1, 1}, 9, true);
+    AddBox(world, "Wall", {5, 0}, {1, 1});
+    SceneObject& elsewhere = AddBox(world, "Elsewhere", {0, 50}, {1, 1}).sceneObject();
+    world.Step(1 / 60.f);
+    EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10, kAll).sceneObject().name(), "Wall");
+    coin.isTrigger = false;
+    elsewhere.Translate({1, 0, 0});
+    EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10, kAll).sceneObject().name(), "Coin");
+    world.Step(1 / 60.f);
+    coin.isTrigger = true;
+    elsewhere.Translate({1, 0, 0});
+    EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10, kAll).sceneObject().name(), "Wall");
+}
+
+TEST_F(RaycastTest, TileMapColliderWaitingForItsMapFindsItOnceAnythingMoved) {
+    SceneObject& o = world.CreateObject("Late");
+    o.SetLayer(9);
+    o.AddBehaviour<TileMapCollider>();
+    SceneObject& elsewhere = AddBox(world, "Elsewhere", {0, 50}, {1, 1}).sceneObject();
+    world.Step(1 / 60.f);
+    EXPECT_FALSE(physics.Raycast({0.5f, 5}, {0, -1}, 20, kGround));
+    elsewhere.Translate({1, 0, 0});
+    EXPECT_FALSE(physics.Raycast({0.5f, 5}, {0, -1}, 20, kGround));
+    TileMap& map = o.AddBehaviour<TileMap>();
+    map.SetTiles(test::ShapesTileset(), {0, 0}, 1, 1, {test::kFull});
+    elsewhere.Translate({1, 0, 0});
+    const RaycastHit hit = physics.Raycast({0.5f, 5}, {0, -1}, 20, kGround);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.point.y, 1.0f);
+}
+
+// Rays find a tile map's cells through its grid: a ray along a cell's edge still meets the cell it only
+// touches, on a map at its place and at a moved and scaled one.
+TEST_F(RaycastTest, RayAlongACellEdgeMeetsTheCellItTouches) {
+    struct Case {
+        const char* name;
+        Vector3 place;
+        float scale;
+    };
+    const Case cases[] = {{"in place", {0, 0, 0}, 1.0f}, {"moved and scaled", {5, -3, 0}, 2.0f}};
+    for (const Case& c : cases) {
+        World here;
+        Physics& rays = here.Get<Physics>();
+        TileMap& map = DrawTileMap(here, {"..", "#."}, 9);
+        map.sceneObject().SetPosition(c.place);
+        map.sceneObject().SetLocalScale({c.scale, c.scale, 1});
+        here.Step(1 / 60.f);
+        const auto at = [&](float x, float y) {
+            return Vector2(c.place.x + c.scale * x, c.place.y + c.scale * y);
+        };
+        // Down the line between the solid cell and the empty one.
+        const RaycastHit down = rays.Raycast(at(1, 2), {0, -1}, 10, kGround);
+        ASSERT_TRUE(down) << c.name;
+        EXPECT_EQ(down.point, at(1, 1)) << c.name;
+        EXPECT_EQ(down.normal, Vector2(0, 1)) << c.name;
+        // Along the line between the solid cell and the empty one above it.
+        const RaycastHit across = rays.Raycast(at(-1, 1), {1, 0}, 10, kGround);
+        ASSERT_TRUE(across) << c.name;
+        EXPECT_EQ(across.point, at(0, 1)) << c.name;
+        EXPECT_EQ(across.normal, Vector2(-1, 0)) << c.name;
+        // Beyond the map's last cell there is nothing.
+        EXPECT_FALSE(rays.Raycast(at(2.5f, 2), {0, -1}, 10, kGround)) << c.name;
+    }
+}
+
 TEST_F(RaycastTest, FollowsEnablingActivationAndDestruction) {
     BoxCollider& box = AddBox(world, "Box", {2, 0}, {1, 1});
     SceneObject& o = box.sceneObject();
