@@ -55,4 +55,36 @@ TEST(LevelSolverTest, FindsATouchPlanThatFinishesWithThreeStarsAndReplaysFromIts
     EXPECT_LT(margins[0].frames(), 2 * solver::LevelSolver::kMarginProbe + 1);
 }
 
+// Level 1-1's chimney at x 117 is climbed by wall jumps whose first ones stay below a height reached
+// before it: each jump up it is headway, so a run cut after the chimney's first jump is stuck well after
+// it reached the foot, having slid down a wall, and the solver can go on from there.
+TEST(LevelSolverTest, AClimbUpAChimneyOfWallJumpsIsHeadway) {
+    const solver::LevelTrial trial(fs::path(SEASONS_SOURCE_DIR) / "content", "Level11");
+    std::string error;
+    const auto script =
+        engine::InputScript::Load(SEASONS_SOURCE_DIR "/content/levels/solutions/Level11.input", error);
+    ASSERT_TRUE(script) << error;
+    const engine::TouchPlan shipped =
+        engine::TouchPlan::FromScript(*script, solver::LevelTrial::kFrameSeconds);
+    engine::TouchPlan toFoot;
+    engine::TouchPlan upOne;
+    for (const engine::TouchPlan::Touch& t : shipped.touches) {
+        if (t.pressFrame < 1590) {
+            toFoot.Add(t);
+        }
+        if (t.pressFrame < 1610) {
+            upOne.Add(t);
+        }
+    }
+    const solver::TrialOutcome foot = trial.Run(toFoot);
+    const solver::TrialOutcome climbed = trial.Run(upOne);
+    ASSERT_EQ(foot.end, solver::TrialEnd::Stuck);
+    EXPECT_GT(foot.x, 117.0f);
+    ASSERT_EQ(climbed.end, solver::TrialEnd::Stuck);
+    EXPECT_GT(climbed.endFrame, foot.endFrame + 20);
+    EXPECT_GT(climbed.BestYFrom(foot.endFrame), foot.BestYFrom(foot.endFrame) + 2.0f);
+    ASSERT_FALSE(climbed.wallSlideFrames.empty());
+    EXPECT_GT(climbed.wallSlideFrames.back(), foot.endFrame);
+}
+
 } // namespace

@@ -226,24 +226,27 @@ def level32():
 
 def level33():
     """Autumn 3: the leaf stairs. Long drops are crossed by climbing planks that step up one by one and
-    down again; each plank is a jump from the one before, and coins sit on every plank."""
+    down again; each plank is a jump from the one before, and coins sit on every plank. The stairs grow
+    along the level: from three wide planks to narrow ones that climb higher, with shorter rests between."""
     lv = Level('autumn').run(24)
     lv.coin_row(14, 3, 4)
-    for i in range(6):
+    # Each stair: the planks' heights, their width and the step from one plank to the next.
+    stairs = [([4, 5, 4], 3, 4), ([4, 5, 6, 5], 2, 4), ([4, 5, 4, 5], 2, 5), ([4, 5, 6, 7, 6], 2, 4),
+              ([5, 4, 5, 6, 5], 2, 5), ([4, 5, 6, 7, 6, 5], 2, 4)]
+    rests = [12, 11, 10, 10, 9, 12]
+    for i, (heights, width, step) in enumerate(stairs):
         x = lv.x
-        lv.pit(13)
-        lv.platform(x + 1, 4, 3)
-        lv.platform(x + 5, 5, 3)
-        lv.platform(x + 9, 4, 3)
-        lv.coin_row(x + 1, 5, 3)
-        lv.coin_row(x + 5, 6, 3)
-        lv.coin_row(x + 9, 5, 3)
-        lv.coin_row(x + 6, 9, 1)  # over the top plank
+        lv.pit(step * (len(heights) - 1) + width + 2)
+        for k, h in enumerate(heights):
+            lv.platform(x + 1 + k * step, h, width)
+            lv.coin_row(x + 1 + k * step, h + 1, width)
+        top = max(range(len(heights)), key=lambda k: heights[k])
+        lv.coin_row(x + 1 + top * step, heights[top] + 4, 1)  # over the top plank
         x = lv.x
-        lv.run(12)
+        lv.run(rests[i])
         lv.coin_row(x + 2, 3, 4)
         if i % 2 == 1:
-            lv.box(x + 8, 5)
+            lv.box(x + 7, 5)
     return finish(lv, 33)
 
 

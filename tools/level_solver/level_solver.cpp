@@ -12,8 +12,10 @@ namespace {
 using engine::TouchPlan;
 
 // Hold lengths tried for a new touch, in frames: a tap, a mid jump, a full jump with a long hold.
-constexpr int kHolds[] = {5, 14, 30};
+constexpr int kHolds[] = {5, 14, 22, 30};
 constexpr int kPressStep = 3;
+// A wall jump's touch goes down this many frames before the release that jumps.
+constexpr int kWallPress = 2;
 // How far before a death the touch that avoids it is looked for.
 constexpr int kLookBack = 75;
 // Fixes followed from each dead end, best first.
@@ -64,22 +66,36 @@ std::vector<Solution> LevelSolver::Fixes(const Solution& from) {
     // some way before the runner last left the ground.
     const int lookFrom = o.end == TrialEnd::Died ? std::min(end, o.lastGroundedFrame) : end;
     const int earliest = std::max({o.firstLevelFrame + 1, from.plan.lastFrame() + 2, lookFrom - kLookBack});
-    const int latest = o.end == TrialEnd::Stuck ? end + 30 : end - 1;
+    // A climb of wall jumps below an earlier height shows no headway: a stuck run's slides count too.
+    const int lastSlide = o.wallSlideFrames.empty() ? 0 : o.wallSlideFrames.back() + 1;
+    const int latest = o.end == TrialEnd::Stuck ? std::max(end + 30, lastSlide) : end - 1;
     std::vector<Solution> found;
+    const auto tryTouch = [&](TouchPlan::Touch touch) {
+        if (Overlaps(from.plan, touch)) {
+            return;
+        }
+        TouchPlan plan = With(from.plan, touch);
+        TrialOutcome next = Try(plan);
+        // Further means past the old end by a good way, not just dying a little later, or higher up (a
+        // wall jump's peak comes soon after the old one).
+        if (next.finished() || (next.endFrame > end + 20 && next.bestX > o.bestX + 0.5f) ||
+            (next.end == TrialEnd::Stuck && next.BestYFrom(earliest) > o.BestYFrom(earliest) + 0.5f)) {
+            found.push_back({std::move(plan), std::move(next)});
+        }
+    };
+    // A wall jump is a touch ending while the runner slides down a wall: every frame of the slides
+    // before the end is tried, latest first, since the frames that work are often few (a chimney).
+    for (auto w = o.wallSlideFrames.rbegin(); w != o.wallSlideFrames.rend() && !OutOfTime(); ++w) {
+        const int release = *w + 1;
+        if (release > latest + 1 || release - kWallPress < earliest) {
+            continue;
+        }
+        tryTouch({release - kWallPress, release});
+    }
     for (int press = latest; press >= earliest && !OutOfTime() && found.size() < kEnoughFixes;
          press -= kPressStep) {
         for (const int hold : kHolds) {
-            const TouchPlan::Touch touch{press, press + hold};
-            if (Overlaps(from.plan, touch)) {
-                continue;
-            }
-            TouchPlan plan = With(from.plan, touch);
-            TrialOutcome next = Try(plan);
-            // Further means past the old end by a good way, not just dying a little later.
-            if (next.finished() ||
-                (next.endFrame > end + 20 && (next.bestX > o.bestX + 0.5f || next.bestY > o.bestY + 0.5f))) {
-                found.push_back({std::move(plan), std::move(next)});
-            }
+            tryTouch({press, press + hold});
         }
     }
     std::stable_sort(found.begin(), found.end(), [](const Solution& a, const Solution& b) {
@@ -106,9 +122,13 @@ std::optional<Solution> LevelSolver::Finish(const Solution& start, int depth) {
     }
     std::vector<Solution> fixes = Fixes(start);
     if (std::getenv("LEVEL_SOLVER_TRACE") != nullptr) {
-        std::fprintf(stderr, "depth %d: end %d at frame %d x %.2f (grounded %d), %zu fixes\n", depth,
-                     static_cast<int>(start.outcome.end), start.outcome.endFrame, start.outcome.x,
-                     start.outcome.lastGroundedFrame, fixes.size());
+        std::fprintf(
+            stderr,
+            "depth %d: end %d at frame %d x %.2f (grounded %d, last touch %d, %zu wall frames, last %d), %zu "
+            "fixes\n",
+            depth, static_cast<int>(start.outcome.end), start.outcome.endFrame, start.outcome.x,
+            start.outcome.lastGroundedFrame, start.plan.lastFrame(), start.outcome.wallSlideFrames.size(),
+            start.outcome.wallSlideFrames.empty() ? 0 : start.outcome.wallSlideFrames.back(), fixes.size());
     }
     const std::size_t tries = std::min<std::size_t>(fixes.size(), kBranching);
     for (std::size_t i = 0; i < tries; ++i) {

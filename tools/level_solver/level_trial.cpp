@@ -94,12 +94,17 @@ TrialOutcome LevelTrial::Run(const engine::TouchPlan& plan, int frameLimit) cons
         const float y = player->sceneObject().position().y;
         out.x = x;
         out.path.push_back(x);
+        out.pathY.push_back(y);
         out.bestX = std::max(out.bestX, x);
         out.coins = level->levelCoins;
         out.totalCoins = level->totalCoins;
         out.endFrame = frame;
         if (controller != nullptr && controller->collisionState.below) {
             out.lastGroundedFrame = frame;
+        }
+        if (player->state() == game::PlayerState::LeftWall ||
+            player->state() == game::PlayerState::RightWall) {
+            out.wallSlideFrames.push_back(frame);
         }
         if (level->finished()) {
             out.end = TrialEnd::Finished;
@@ -112,10 +117,14 @@ TrialOutcome LevelTrial::Run(const engine::TouchPlan& plan, int frameLimit) cons
             break;
         }
         out.bestY = std::max(out.bestY, y);
-        // Headway is getting further right, or higher (a chimney climbed by wall jumps goes left and right).
-        if (x > headwayX + 0.1f || y > headwayY + 0.1f) {
-            headwayX = std::max(headwayX, x);
-            headwayY = std::max(headwayY, y);
+        // Headway is getting further right, or higher than since the last step right (a chimney climbed by
+        // wall jumps goes left and right, and may stay below heights reached before it).
+        if (x > headwayX + 0.1f) {
+            headwayX = x;
+            headwayY = y;
+            headwayFrame = frame;
+        } else if (y > headwayY + 0.1f) {
+            headwayY = y;
             headwayFrame = frame;
         } else if (player->started() && frame - headwayFrame > kStuckFrames) {
             out.end = TrialEnd::Stuck;
@@ -134,6 +143,19 @@ float TrialOutcome::XAt(int frame) const {
     }
     const int i = std::clamp(frame - firstLevelFrame, 0, static_cast<int>(path.size()) - 1);
     return path[static_cast<std::size_t>(i)];
+}
+
+} // namespace solver
+
+namespace solver {
+
+float TrialOutcome::BestYFrom(int frame) const {
+    const int from = std::max(frame - firstLevelFrame, 0);
+    float best = -1e9f;
+    for (std::size_t i = static_cast<std::size_t>(from); i < pathY.size(); ++i) {
+        best = std::max(best, pathY[i]);
+    }
+    return best;
 }
 
 } // namespace solver

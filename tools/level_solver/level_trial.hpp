@@ -33,9 +33,12 @@ struct TrialOutcome {
     int totalCoins = 0;        // the level's total
     int stars = 0;             // stars of a finish
     int lastGroundedFrame = 0; // the last frame the runner stood on something before the end
+    // Frames in which the runner slid down a wall: a touch ending in the next one jumps off it.
+    std::vector<int> wallSlideFrames;
     std::vector<float>
         path; // the runner's x in each frame from the level's first (path[0]: frame firstLevelFrame)
-    int firstLevelFrame = 0; // the first frame with the level built
+    int firstLevelFrame = 0;  // the first frame with the level built
+    std::vector<float> pathY; // the runner's y in the same frames
     // Coins still lying there when the run ended (x, y).
     std::vector<engine::Vector2> coinsLeft;
     // Those coins and every surprise box and coin machine (whether one is spent does not show from
@@ -43,6 +46,8 @@ struct TrialOutcome {
     std::vector<engine::Vector2> pickupsLeft;
     // The runner's x in `frame`, or the nearest frame recorded.
     float XAt(int frame) const;
+    // The highest y reached from `frame` on (a climb counts against the recent heights, not the level's).
+    float BestYFrom(int frame) const;
     bool finished() const { return end == TrialEnd::Finished; }
 };
 
