@@ -40,35 +40,57 @@ void TileMapRenderer::AddDrawItems(DrawList& list, const Bounds& view) const {
     if (tileset == nullptr || tiles->width() == 0) {
         return;
     }
-    const Affine m = sceneObject().localToWorld();
     // The cells under the view: the view's box taken into the map's space.
-    const Bounds local = TransformBounds(m.Inverse(), view);
+    const Bounds local = TransformBounds(sceneObject().localToWorld().Inverse(), view);
     const Cell origin = tiles->origin();
-    const int x0 = std::max(0, static_cast<int>(std::floor(local.min().x)) - origin.x);
-    const int y0 = std::max(0, static_cast<int>(std::floor(local.min().y)) - origin.y);
-    const int x1 = std::min(tiles->width() - 1, static_cast<int>(std::floor(local.max().x)) - origin.x);
-    const int y1 = std::min(tiles->height() - 1, static_cast<int>(std::floor(local.max().y)) - origin.y);
+    CellWindow window;
+    window.x0 = std::max(0, static_cast<int>(std::floor(local.min().x)) - origin.x);
+    window.y0 = std::max(0, static_cast<int>(std::floor(local.min().y)) - origin.y);
+    window.x1 = std::min(tiles->width() - 1, static_cast<int>(std::floor(local.max().x)) - origin.x);
+    window.y1 = std::min(tiles->height() - 1, static_cast<int>(std::floor(local.max().y)) - origin.y);
+    window.tilesVersion = tiles->version();
+    window.transformVersion = sceneObject().transformVersion();
+    window.tileset = tileset;
+    window.color = color;
+    if (!quadsKnown_ || !(quadsWindow_ == window)) {
+        // Room for every cell the view can cover, the map's edges aside, so that only a view grown larger
+        // than it ever was makes a frame allocate.
+        const auto span = [](float lo, float hi) {
+            return static_cast<std::size_t>(std::max(0.0f, std::floor(hi) - std::floor(lo) + 1.0f));
+        };
+        quads_.reserve(span(local.min().x, local.max().x) * span(local.min().y, local.max().y));
+        MakeQuads(*tiles, *tileset, window);
+        quadsWindow_ = window;
+        quadsKnown_ = true;
+    }
+    list.world.insert(list.world.end(), quads_.begin(), quads_.end());
+}
 
-    const ImageId image = ImageOf(*tileset);
-    const int columns = std::max(1, tileset->columns);
+void TileMapRenderer::MakeQuads(const TileMap& tiles, const Tileset& tileset,
+                                const CellWindow& window) const {
+    quads_.clear();
+    const Affine m = sceneObject().localToWorld();
+    const Cell origin = tiles.origin();
+    const ImageId image = ImageOf(tileset);
+    const int columns = std::max(1, tileset.columns);
     const Vector2 stepX = m.ApplyVector({1.0f, 0.0f});
     const Vector2 stepY = m.ApplyVector({0.0f, 1.0f});
-    for (int gy = y0; gy <= y1; ++gy) {
-        if (tiles->TilesInRow(gy) == 0) {
+    for (int gy = window.y0; gy <= window.y1; ++gy) {
+        if (tiles.TilesInRow(gy) == 0) {
             continue;
         }
-        for (int gx = x0; gx <= x1; ++gx) {
-            const int id = tiles->IdAt(gx, gy);
+        for (int gx = window.x0; gx <= window.x1; ++gx) {
+            const int id = tiles.IdAt(gx, gy);
             if (id < 0) {
                 continue;
             }
             // Corners shared with the neighbours come out of the same sums, so tiles meet without seams.
             const Vector2 bottomLeft =
                 m.Apply({static_cast<float>(origin.x + gx), static_cast<float>(origin.y + gy)});
-            DrawItem& item = list.world.emplace_back();
+            DrawItem& item = quads_.emplace_back();
             item.image = image;
-            item.source = {(id % columns) * tileset->tileWidth, (id / columns) * tileset->tileHeight,
-                           tileset->tileWidth, tileset->tileHeight};
+            item.source = {(id % columns) * tileset.tileWidth, (id / columns) * tileset.tileHeight,
+                           tileset.tileWidth, tileset.tileHeight};
             item.color = color;
             item.corners = {bottomLeft + stepY, bottomLeft + stepX + stepY, bottomLeft + stepX, bottomLeft};
         }

@@ -1,12 +1,18 @@
 #pragma once
 // Draws the tile map on its scene object: only the cells inside the main camera's view, one quad per
 // tile, all from the tileset's one picture so that a painter sends them in one batch. The grid is read
-// as it is when the frame is drawn, so a cleared cell disappears in the frame it was cleared.
+// as it is when the frame is drawn, so a cleared cell disappears in the frame it was cleared. The quads
+// of the cells in view are kept from frame to frame while the view covers the same cells and neither the
+// grid, the map's place nor the colour has changed: the camera crosses a cell only every dozen frames.
 
 #include "engine/render/drawable.hpp"
 #include "engine/render/image_store.hpp"
 
+#include "engine/render/draw_list.hpp"
+
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -25,12 +31,26 @@ public:
     void AddDrawItems(DrawList& list, const Bounds& view) const override;
 
 private:
+    // The cells in view, in grid coordinates (inclusive), and what their quads were made from.
+    struct CellWindow {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        std::uint64_t tilesVersion = 0;
+        std::uint64_t transformVersion = 0;
+        const Tileset* tileset = nullptr;
+        Color color;
+        bool operator==(const CellWindow&) const = default;
+    };
+
     const TileMap* map() const;
     ImageId ImageOf(const Tileset& tileset) const;
+    void MakeQuads(const TileMap& tiles, const Tileset& tileset, const CellWindow& window) const;
 
     mutable const TileMap* map_ = nullptr;
     mutable const Tileset* imageTileset_ = nullptr; // whose picture `image_` is
     mutable ImageId image_ = kNoImage;
+    mutable CellWindow quadsWindow_;
+    mutable bool quadsKnown_ = false;
+    mutable std::vector<DrawItem> quads_;
 };
 
 } // namespace engine

@@ -18,6 +18,7 @@ void TileMap::SetTiles(std::shared_ptr<const Tileset> tileset, Cell origin, int 
             ++rowTiles_[i / static_cast<std::size_t>(width_)];
         }
     }
+    ++version_;
     onTilesReset.Raise();
 }
 
@@ -75,6 +76,7 @@ void TileMap::ClearTile(Cell cell) {
     }
     ids_[static_cast<std::size_t>(index)] = -1;
     --rowTiles_[static_cast<std::size_t>(index / width_)];
+    ++version_;
     onCellChanged.Raise(cell);
 }
 
@@ -86,6 +88,7 @@ void TileMap::SetTile(Cell cell, int id) {
     int& held = ids_[static_cast<std::size_t>(index)];
     rowTiles_[static_cast<std::size_t>(index / width_)] += (id >= 0 ? 1 : 0) - (held >= 0 ? 1 : 0);
     held = id;
+    ++version_;
     onCellChanged.Raise(cell);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/math.hpp"
 #include "engine/tilemap/tileset.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
     // How many cells of a grid row hold a tile: most rows of a decoration or brick layer hold none, and
     // a renderer walking the view skips them.
     int TilesInRow(int gridY) const { return rowTiles_[static_cast<std::size_t>(gridY)]; }
+    // Changes with every change of the grid or of a cell, so that what is worked out from the cells can
+    // be kept while it holds.
+    std::uint64_t version() const { return version_; }
     // The collision shape of a cell inside the grid: None for an empty cell, Full for a tile that has no
     // tileset entry.
     TileShape ShapeAt(int gridX, int gridY) const;
@@ -77,6 +81,7 @@ private:
     int height_ = 0;
     std::vector<int> ids_;
     std::vector<int> rowTiles_; // per grid row, the cells that hold a tile
+    std::uint64_t version_ = 0;
 };
 
 } // namespace engine

@@ -85,6 +85,14 @@ TEST_F(DrawingTest, TileMapDrawsOnlyVisibleCellsAndFollowsChanges) {
     EXPECT_EQ(Frame().world.size(), 17u * 2u - 2u);
     map.SetTile({3, 2}, 2);
     EXPECT_EQ(Frame().world.size(), 17u * 2u - 1u) << "a tile put into an empty row is drawn";
+    // The quads kept while the view covers the same cells follow the map when it moves or is recoloured.
+    const engine::Vector2 before = Frame().world.front().corners[3];
+    // The camera moves with it, so that the view covers the same cells of the map.
+    o.SetPosition({0.25f, 0.0f});
+    camera->SetPosition(camera->position() + engine::Vector3{0.25f, 0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(Frame().world.front().corners[3].x, before.x + 0.25f);
+    o.GetBehaviour<engine::TileMapRenderer>()->color = {1.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(Frame().world.front().color, (Color{1.0f, 0.0f, 0.0f, 1.0f}));
     camera->SetPosition({200.0f, 4.5f});
     EXPECT_EQ(Frame().world.size(), 0u);
     EXPECT_EQ(world.Get<engine::Renderer>().stats().drawn, 0);
