@@ -14,13 +14,7 @@
 namespace game {
 
 void LevelTileMapManager::Start() {
-    audioManager = world().FindObjectOfType<AudioManager>();
-    coinParticleSystem = world().FindWithTag("CoinParticle")->GetBehaviour<engine::ParticleEmitter>();
-    destructableParticleSystem =
-        world().FindWithTag("DestructableParticle")->GetBehaviour<engine::ParticleEmitter>();
-    dynamicTileMap = world().FindWithTag("DynamicTileMap")->GetBehaviour<engine::TileMap>();
-    coinEffect = world().FindObjectOfType<CoinEffect>();
-    coinEffectTransform = &coinEffect->sceneObject();
+    effects = TileHitEffects::Find(world());
     playerController = world().FindObjectOfType<PlayerController>();
     levelManager = world().FindObjectOfType<LevelManager>();
     playerController->onTopHit.Add(this, &LevelTileMapManager::OnTopHit);
@@ -43,39 +37,30 @@ void LevelTileMapManager::OnTopHit(engine::RaycastHit hit) {
             return;
         }
         box->SetTrigger("hit");
-        coinEffectTransform->SetPosition(struck.position());
-        coinEffect->PlayCoinAnimation();
-        audioManager->PlayCoinEffect();
+        effects.coinEffectTransform->SetPosition(struck.position());
+        effects.coinEffect->PlayCoinAnimation();
+        effects.audioManager->PlayCoinEffect();
         levelManager->AddCoins();
         return;
     }
 
-    const engine::Cell cell = StruckCell(*dynamicTileMap, hit);
-    targetTile = dynamicTileMap->GetTile(cell);
+    engine::TileMap& dynamicTileMap = *effects.dynamicTileMap;
+    const engine::Cell cell = StruckCell(dynamicTileMap, hit);
+    targetTile = dynamicTileMap.GetTile(cell);
     if (!targetTile) {
         return; // solid ground of another tile map
     }
-    audioManager->PlayBrickHitEffect();
-    dynamicTileMap->ClearTile(cell);
-    destructableParticleSystem->sceneObject().SetPosition(dynamicTileMap->CellToWorld(cell) +
-                                                          engine::Vector3{0.5f, 0.5f, 0.0f});
-    destructableParticleSystem->Play();
+    effects.audioManager->PlayBrickHitEffect();
+    dynamicTileMap.ClearTile(cell);
+    effects.destructableParticleSystem->sceneObject().SetPosition(dynamicTileMap.CellToWorld(cell) +
+                                                                  engine::Vector3{0.5f, 0.5f, 0.0f});
+    effects.destructableParticleSystem->Play();
 }
 
 void LevelTileMapManager::OnCollectibleEntered(engine::Collider& other) {
-    engine::SceneObject& coin = other.sceneObject();
-    // A coin already taken this frame (a second contact before it is gone) counts no more.
-    if (!coin.CompareTag("Coin") || coin.destroyRequested()) {
-        return;
+    if (effects.CollectCoin(world(), other.sceneObject())) {
+        levelManager->AddCoins();
     }
-    audioManager->PlayCoinEffect();
-    const engine::Vector3 at = coin.position();
-    coinParticleSystem->sceneObject().SetPosition(at);
-    coinParticleSystem->Play();
-    coinEffectTransform->SetPosition(at);
-    coinEffect->PlayCoinAnimation();
-    world().Destroy(coin);
-    levelManager->AddCoins();
 }
 
 } // namespace game

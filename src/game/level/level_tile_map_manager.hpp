@@ -5,17 +5,15 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/tilemap/tile_map.hpp"
+#include "game/level/tile_hits.hpp"
 
 namespace engine {
 class Collider;
-class ParticleEmitter;
 struct RaycastHit;
 } // namespace engine
 
 namespace game {
 
-class AudioManager;
-class CoinEffect;
 class LevelManager;
 class PlayerController;
 
@@ -30,19 +28,11 @@ public:
 private:
     void OnTopHit(engine::RaycastHit hit);
     void OnCollectibleEntered(engine::Collider& other);
-    // The surprise box struck: true when it was still full (and now yields its coin).
-    bool OpenSupriseBox(engine::SceneObject& box);
-    void BreakBrick(engine::Vector2 point);
 
-    engine::TileMap* dynamicTileMap = nullptr;
+    TileHitEffects effects;
     engine::Tile targetTile;
     PlayerController* playerController = nullptr;
-    engine::ParticleEmitter* coinParticleSystem = nullptr;
-    engine::ParticleEmitter* destructableParticleSystem = nullptr;
-    CoinEffect* coinEffect = nullptr;
-    engine::SceneObject* coinEffectTransform = nullptr;
     LevelManager* levelManager = nullptr;
-    AudioManager* audioManager = nullptr;
     // The controller the handlers were added to, while it lives.
     engine::Ref<PlayerController> subscribedTo;
 };

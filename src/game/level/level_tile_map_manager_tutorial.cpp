@@ -14,13 +14,7 @@
 namespace game {
 
 void LevelTileMapManagerTutorial::Start() {
-    audioManager = world().FindObjectOfType<AudioManager>();
-    coinParticleSystem = world().FindWithTag("CoinParticle")->GetBehaviour<engine::ParticleEmitter>();
-    destructableParticleSystem =
-        world().FindWithTag("DestructableParticle")->GetBehaviour<engine::ParticleEmitter>();
-    dynamicTileMap = world().FindWithTag("DynamicTileMap")->GetBehaviour<engine::TileMap>();
-    coinEffect = world().FindObjectOfType<CoinEffect>();
-    coinEffectTransform = &coinEffect->sceneObject();
+    effects = TileHitEffects::Find(world());
     playerController = world().FindObjectOfType<PlayerController>();
     playerController->onTopHit.Add(this, &LevelTileMapManagerTutorial::OnTopHit);
     playerController->onTriggerEnterEvent.Add(this, &LevelTileMapManagerTutorial::OnCollectibleEntered);
@@ -43,38 +37,29 @@ void LevelTileMapManagerTutorial::OnTopHit(engine::RaycastHit hit) {
         if (IsSpentBox(*box)) {
             return;
         }
-        audioManager->PlayCoinEffect();
+        effects.audioManager->PlayCoinEffect();
         box->SetTrigger("hit");
-        coinEffectTransform->SetPosition(struck.position());
-        coinEffect->PlayCoinAnimation();
+        effects.coinEffectTransform->SetPosition(struck.position());
+        effects.coinEffect->PlayCoinAnimation();
         return;
     }
 
-    const engine::Cell cell = StruckCell(*dynamicTileMap, hit);
-    targetTile = dynamicTileMap->GetTile(cell);
+    engine::TileMap& dynamicTileMap = *effects.dynamicTileMap;
+    const engine::Cell cell = StruckCell(dynamicTileMap, hit);
+    targetTile = dynamicTileMap.GetTile(cell);
     if (!targetTile) {
         engine::Log::Info("NULL TARGET TILE");
         return;
     }
     engine::Log::Info("BRICK HIT");
-    audioManager->PlayBrickHitEffect();
-    dynamicTileMap->ClearTile(cell);
-    destructableParticleSystem->sceneObject().SetPosition(dynamicTileMap->CellToWorld(cell));
-    destructableParticleSystem->Play();
+    effects.audioManager->PlayBrickHitEffect();
+    dynamicTileMap.ClearTile(cell);
+    effects.destructableParticleSystem->sceneObject().SetPosition(dynamicTileMap.CellToWorld(cell));
+    effects.destructableParticleSystem->Play();
 }
 
 void LevelTileMapManagerTutorial::OnCollectibleEntered(engine::Collider& other) {
-    engine::SceneObject& coin = other.sceneObject();
-    if (!coin.CompareTag("Coin") || coin.destroyRequested()) {
-        return;
-    }
-    audioManager->PlayCoinEffect();
-    const engine::Vector3 at = coin.position();
-    coinParticleSystem->sceneObject().SetPosition(at);
-    coinParticleSystem->Play();
-    coinEffectTransform->SetPosition(at);
-    coinEffect->PlayCoinAnimation();
-    world().Destroy(coin);
+    effects.CollectCoin(world(), other.sceneObject());
 }
 
 } // namespace game

@@ -4,17 +4,15 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/tilemap/tile_map.hpp"
+#include "game/level/tile_hits.hpp"
 
 namespace engine {
 class Collider;
-class ParticleEmitter;
 struct RaycastHit;
 } // namespace engine
 
 namespace game {
 
-class AudioManager;
-class CoinEffect;
 class PlayerController;
 
 class LevelTileMapManagerTutorial : public engine::BehaviourOf<LevelTileMapManagerTutorial> {
@@ -28,14 +26,9 @@ private:
     void OnTopHit(engine::RaycastHit hit);
     void OnCollectibleEntered(engine::Collider& other);
 
-    engine::TileMap* dynamicTileMap = nullptr;
+    TileHitEffects effects;
     engine::Tile targetTile;
     PlayerController* playerController = nullptr;
-    engine::ParticleEmitter* coinParticleSystem = nullptr;
-    engine::ParticleEmitter* destructableParticleSystem = nullptr;
-    CoinEffect* coinEffect = nullptr;
-    engine::SceneObject* coinEffectTransform = nullptr;
-    AudioManager* audioManager = nullptr;
     engine::Ref<PlayerController> subscribedTo;
 };
 
