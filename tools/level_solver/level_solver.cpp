@@ -97,10 +97,7 @@ std::vector<Solution> LevelSolver::Fixes(const Solution& from) {
         }
         tryTouch({release - kWallPress, release});
     }
-    // Wall jumps back off a wall that cannot be climbed are many and go nowhere: touches off the ground get
-    // a choice of their own.
-    const std::size_t enough = found.size() + kEnoughFixes;
-    for (int press = latest; press >= earliest && !OutOfTime() && found.size() < enough;
+    for (int press = latest; press >= earliest && !OutOfTime() && found.size() < kEnoughFixes;
          press -= kPressStep) {
         for (const int hold : kHolds) {
             tryTouch({press, press + hold});
