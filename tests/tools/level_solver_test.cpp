@@ -1,7 +1,8 @@
 // The solver on a short fixture level (the runner starts at x 200 before a three-tile pit with coins over
 // it and two coins high above the flat after it): a run without touches dies in the pit; the same plan
 // played twice gives the same frames; the solver finds touches that finish with three stars, whose text
-// replays to the same finish; and each touch's margin is measured.
+// replays to the same finish; and each touch's margin is measured. A second fixture level has a wall
+// passed only from a ledge at its foot, and Level 1-1's chimney shows that a climb is headway.
 
 #include "level_solver.hpp"
 
@@ -80,7 +81,8 @@ TEST(LevelSolverTest, AWallTooHighForOneJumpIsPassedFromTheLedgeAtItsFoot) {
 
 // Level 1-1's chimney at x 117 is climbed by wall jumps whose first ones stay below a height reached
 // before it: each jump up it is headway, so a run cut after the chimney's first jump is stuck well after
-// it reached the foot, having slid down a wall, and the solver can go on from there.
+// it reached the foot, having slid down a wall, and the solver can go on from there (the touches are the
+// hand-made run's, which climbs it).
 TEST(LevelSolverTest, AClimbUpAChimneyOfWallJumpsIsHeadway) {
     const solver::LevelTrial trial(fs::path(SEASONS_SOURCE_DIR) / "content", "Level11");
     std::string error;
