@@ -1,7 +1,8 @@
 // The solver on a short fixture level (the runner starts at x 200 before a three-tile pit with coins over
 // it and two coins high above the flat after it): a run without touches dies in the pit; the same plan
 // played twice gives the same frames; the solver finds touches that finish with three stars, whose text
-// replays to the same finish; and each touch's margin is measured.
+// replays to the same finish; and each touch's margin is measured. A second fixture level has a wall
+// passed only from a ledge at its foot, and Level 1-1's chimney shows that a climb is headway.
 
 #include "level_solver.hpp"
 
@@ -55,20 +56,43 @@ TEST(LevelSolverTest, FindsATouchPlanThatFinishesWithThreeStarsAndReplaysFromIts
     EXPECT_LT(margins[0].frames(), 2 * solver::LevelSolver::kMarginProbe + 1);
 }
 
+// Level13 of the test content: flat ground from x 200 to a wall five high at x 214, with a one-way ledge
+// three up along its foot from x 206, and four coins past the wall. A jump from the ground reaches neither
+// the wall's top nor, from its foot, a way over: the runner gets onto the ledge (a jump to it, or one back
+// off the wall) and jumps again from there, once it stands still at the wall.
+solver::LevelTrial WallTrial() {
+    return solver::LevelTrial(fs::path(SEASONS_SOURCE_DIR) / "content", "Level13",
+                              fs::path(SEASONS_FIXTURES_DIR) / "solver_content");
+}
+
+TEST(LevelSolverTest, AWallTooHighForOneJumpIsPassedFromTheLedgeAtItsFoot) {
+    const solver::LevelTrial trial = WallTrial();
+    const solver::TrialOutcome held = trial.Run({});
+    ASSERT_EQ(held.end, solver::TrialEnd::Stuck);
+    EXPECT_NEAR(held.x, 213.6f, 0.1f);
+
+    solver::LevelSolver search(trial);
+    const auto found = search.Solve(std::chrono::seconds(240));
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->outcome.finished());
+    EXPECT_EQ(found->outcome.stars, 3);
+    EXPECT_GE(found->plan.touches.size(), 2u);
+}
+
 // Level 1-1's chimney at x 117 is climbed by wall jumps whose first ones stay below a height reached
 // before it: each jump up it is headway, so a run cut after the chimney's first jump is stuck well after
-// it reached the foot, having slid down a wall, and the solver can go on from there.
+// it reached the foot, having slid down a wall, and the solver can go on from there (the touches are the
+// hand-made run's, which climbs it).
 TEST(LevelSolverTest, AClimbUpAChimneyOfWallJumpsIsHeadway) {
     const solver::LevelTrial trial(fs::path(SEASONS_SOURCE_DIR) / "content", "Level11");
     std::string error;
-    const auto script =
-        engine::InputScript::Load(SEASONS_SOURCE_DIR "/content/levels/solutions/Level11.input", error);
+    const auto script = engine::InputScript::Load(SEASONS_FIXTURES_DIR "/level11_run.input", error);
     ASSERT_TRUE(script) << error;
-    const engine::TouchPlan shipped =
+    const engine::TouchPlan handMade =
         engine::TouchPlan::FromScript(*script, solver::LevelTrial::kFrameSeconds);
     engine::TouchPlan toFoot;
     engine::TouchPlan upOne;
-    for (const engine::TouchPlan::Touch& t : shipped.touches) {
+    for (const engine::TouchPlan::Touch& t : handMade.touches) {
         if (t.pressFrame < 1590) {
             toFoot.Add(t);
         }

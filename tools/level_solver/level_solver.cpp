@@ -23,6 +23,8 @@ constexpr int kBranching = 3;
 constexpr int kMaxDepth = 60;
 // Fixes enough to choose from: the search of one dead end stops there.
 constexpr std::size_t kEnoughFixes = 8;
+// Frames after a stuck runner came to rest in which a touch is still tried.
+constexpr int kAfterRest = 15;
 
 bool Overlaps(const TouchPlan& plan, TouchPlan::Touch t) {
     return std::any_of(plan.touches.begin(), plan.touches.end(), [t](const TouchPlan::Touch& o) {
@@ -68,7 +70,10 @@ std::vector<Solution> LevelSolver::Fixes(const Solution& from) {
     const int earliest = std::max({o.firstLevelFrame + 1, from.plan.lastFrame() + 2, lookFrom - kLookBack});
     // A climb of wall jumps below an earlier height shows no headway: a stuck run's slides count too.
     const int lastSlide = o.wallSlideFrames.empty() ? 0 : o.wallSlideFrames.back() + 1;
-    const int latest = o.end == TrialEnd::Stuck ? std::max(end + 30, lastSlide) : end - 1;
+    // A stuck runner may still be on the move after its last headway (back from a wall jump the wrong way);
+    // the touch that gets on may come once it has come to rest.
+    const int latest =
+        o.end == TrialEnd::Stuck ? std::max({end + 30, lastSlide, o.LastMoveFrame() + kAfterRest}) : end - 1;
     std::vector<Solution> found;
     const auto tryTouch = [&](TouchPlan::Touch touch) {
         if (Overlaps(from.plan, touch)) {
@@ -174,7 +179,10 @@ void LevelSolver::TakeMoreCoins(Solution& best) {
                 }
                 Solution next{With(best.plan, touch), {}};
                 next.outcome = Try(next.plan);
-                if (!next.outcome.finished() && next.outcome.bestX > target.x + 1.0f) {
+                // Only a touch that has more coins by its trouble than the best run had by then is worth
+                // finding the rest again for.
+                if (!next.outcome.finished() && next.outcome.bestX > target.x + 1.0f &&
+                    next.outcome.coins > best.outcome.CoinsAt(next.outcome.endFrame)) {
                     // It went past the pick-up and met trouble later: the touches after it no longer fit, so
                     // the rest is found again from this touch on.
                     Solution rest{next.plan, {}};

@@ -3,9 +3,12 @@
 // game's own logic (each candidate is a LevelTrial from the level's start):
 //  1. Reach the finish: run the plan; where the run dies or sticks, try touches in the frames before it
 //     (press frame and hold length on a grid), keep those that get further, best first (finished, more
-//     coins, further), and go on from each in turn, depth first, until one finishes.
+//     coins, further), and go on from each in turn, depth first, until one finishes. A stuck run is searched
+//     until a little after the runner comes to rest (a wall jump back, a slide onto a ledge at a wall's
+//     foot), so that a touch which only sets up the next one (onto the ledge, then over) is kept.
 //  2. Take more coins: for each pick-up left by the best finish, try a touch as the runner comes up to it;
-//     keep it when the run then takes more coins, repairing what follows with step 1 when it dies later.
+//     keep it when the run then takes more coins, repairing what follows with step 1 when it dies later
+//     with more coins by then than the best run had.
 //  3. Margins: for each touch of the result, how many frames it may move earlier and later, the others
 //     held, with the run still finishing.
 

@@ -14,6 +14,7 @@
 #include "game/scenes/scene_list.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace solver {
 
@@ -97,6 +98,7 @@ TrialOutcome LevelTrial::Run(const engine::TouchPlan& plan, int frameLimit) cons
         out.pathY.push_back(y);
         out.bestX = std::max(out.bestX, x);
         out.coins = level->levelCoins;
+        out.coinPath.push_back(out.coins);
         out.totalCoins = level->totalCoins;
         out.endFrame = frame;
         if (controller != nullptr && controller->collisionState.below) {
@@ -156,6 +158,23 @@ float TrialOutcome::BestYFrom(int frame) const {
         best = std::max(best, pathY[i]);
     }
     return best;
+}
+
+int TrialOutcome::CoinsAt(int frame) const {
+    if (coinPath.empty()) {
+        return 0;
+    }
+    const int i = std::clamp(frame - firstLevelFrame, 0, static_cast<int>(coinPath.size()) - 1);
+    return coinPath[static_cast<std::size_t>(i)];
+}
+
+int TrialOutcome::LastMoveFrame() const {
+    for (std::size_t i = path.size(); i-- > 1;) {
+        if (std::abs(path[i] - path[i - 1]) >= 0.01f || std::abs(pathY[i] - pathY[i - 1]) >= 0.01f) {
+            return firstLevelFrame + static_cast<int>(i);
+        }
+    }
+    return firstLevelFrame;
 }
 
 } // namespace solver

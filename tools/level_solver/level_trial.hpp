@@ -37,8 +37,9 @@ struct TrialOutcome {
     std::vector<int> wallSlideFrames;
     std::vector<float>
         path; // the runner's x in each frame from the level's first (path[0]: frame firstLevelFrame)
-    int firstLevelFrame = 0;  // the first frame with the level built
-    std::vector<float> pathY; // the runner's y in the same frames
+    int firstLevelFrame = 0;   // the first frame with the level built
+    std::vector<float> pathY;  // the runner's y in the same frames
+    std::vector<int> coinPath; // coins taken by each of the same frames
     // Coins still lying there when the run ended (x, y).
     std::vector<engine::Vector2> coinsLeft;
     // Those coins and every surprise box and coin machine (whether one is spent does not show from
@@ -46,8 +47,12 @@ struct TrialOutcome {
     std::vector<engine::Vector2> pickupsLeft;
     // The runner's x in `frame`, or the nearest frame recorded.
     float XAt(int frame) const;
+    // Coins taken by `frame` (by the end when it comes later).
+    int CoinsAt(int frame) const;
     // The highest y reached from `frame` on (a climb counts against the recent heights, not the level's).
     float BestYFrom(int frame) const;
+    // The last frame in which the runner moved (a hundredth of a unit or more) from the frame before.
+    int LastMoveFrame() const;
     bool finished() const { return end == TrialEnd::Finished; }
 };
 
