@@ -43,6 +43,13 @@ int main(int argc, char** argv) {
     if (content.empty()) {
         content.push_back(fs::path(SEASONS_SOURCE_DIR) / "content");
     }
+    for (const fs::path& dir : content) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) {
+            std::fprintf(stderr, "level-picture: content folder %s not found\n", dir.c_str());
+            return 2;
+        }
+    }
     picture::LevelPicture picture(content, level);
     std::string error;
     if (!picture.Paint(from, to, error)) {
