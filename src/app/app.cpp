@@ -1,6 +1,7 @@
 #include "app/app.hpp"
 
 #include "app/autoplay.hpp"
+#include "app/frame_clock.hpp"
 #include "app/presenter.hpp"
 #include "app/report.hpp"
 #include "engine/ads/ads.hpp"
@@ -12,19 +13,17 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "engine/render/frame_pacer.hpp"
 #include "game/core/player_options.hpp"
 #include "game/scenes/scene_list.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 namespace app {
 namespace {
-
-constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 
 std::filesystem::path PrefsFile(const std::filesystem::path& dataDir) {
     return dataDir / "prefs.db";
@@ -189,37 +188,24 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
         world.LoadScene(o.scene);
     }
 
-    const std::optional<double> frameTime =
-        o.fixedDt ? o.fixedDt : (o.headless ? std::optional(kHeadlessFrameTime) : std::nullopt);
-    world.SetDeterministicLoads(frameTime.has_value());
-    auto last = std::chrono::steady_clock::now();
+    FrameClock clock(o, engine::FramePacer::SteadyClock());
+    world.SetDeterministicLoads(clock.fixedFrameTime().has_value());
     bool screenshotTaken = false;
     // A screenshot or report that could not be written (each writes its error line) fails the run.
     bool written = true;
-    for (;;) {
-        if (!presenter->PumpEvents(world)) {
-            break;
+    bool quit = false;
+    while (!quit && presenter->PumpEvents(world)) {
+        for (int frame = clock.FramesDue(); frame > 0 && !quit; --frame) {
+            world.Step(static_cast<float>(clock.NextFrameTime()));
+            // The run's clock: unscaled, so that a paused game still reaches its screenshot and its end.
+            const double t = world.time().unscaledTime + 1e-9;
+            if (!o.screenshotFile.empty() && o.screenshotAt && !screenshotTaken && t >= *o.screenshotAt) {
+                written = presenter->Screenshot(world, o.screenshotFile) && written;
+                screenshotTaken = true;
+            }
+            quit = o.quitAfter && t >= *o.quitAfter;
         }
-        double dt;
-        if (frameTime) {
-            dt = *frameTime;
-        } else {
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-        }
-        world.Step(static_cast<float>(dt));
         presenter->Present(world);
-
-        // The run's clock: unscaled, so that a paused game still reaches its screenshot and its end.
-        const double t = world.time().unscaledTime + 1e-9;
-        if (!o.screenshotFile.empty() && o.screenshotAt && !screenshotTaken && t >= *o.screenshotAt) {
-            written = presenter->Screenshot(world, o.screenshotFile) && written;
-            screenshotTaken = true;
-        }
-        if (o.quitAfter && t >= *o.quitAfter) {
-            break;
-        }
     }
     if (!o.screenshotFile.empty() && !screenshotTaken) {
         written = presenter->Screenshot(world, o.screenshotFile) && written;

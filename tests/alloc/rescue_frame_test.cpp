@@ -1,10 +1,13 @@
 // The frames of the rescue bubble make no heap allocation: the carry to the checkpoint with its elastic
 // ease and the bubble's wobble, and the wait for the tap under the pulsing tap alert. The moments that
-// make something (the death, the swoosh, the tap alert's copy) lie outside the measured frames.
+// make something (the death, the swoosh, the tap alert's copy) lie outside the measured frames. The pop of
+// the bubble that the tap bursts makes none either.
 
+#include "engine/anim/animator.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
 #include "engine/physics/tile_map_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/tilemap/tile_map.hpp"
@@ -95,7 +98,7 @@ protected:
     }
 };
 
-TEST_F(RescueFrameTest, TheBubblesCarryAndTheWaitForTheTapMakeNoHeapAllocation) {
+TEST_F(RescueFrameTest, TheBubblesCarryTheWaitForTheTapAndThePopMakeNoHeapAllocation) {
     PitLevel level;
     int frames = 0;
     while (level.player->state() != game::PlayerState::Dead && frames++ < 600) {
@@ -121,6 +124,20 @@ TEST_F(RescueFrameTest, TheBubblesCarryAndTheWaitForTheTapMakeNoHeapAllocation) 
     EXPECT_EQ(AllocationCount() - before, 0) << "the wait for the tap";
     EXPECT_FALSE(level.player->started());
     EXPECT_NEAR(level.player->sceneObject().position().x, 8.0f, 0.05f);
+
+    // The tap bursts the bubble; its pop plays over the next frames (the tap alert goes at the end of the
+    // tap's frame, the music comes back the frame after).
+    engine::Input& input = level.world.Get<engine::Input>();
+    input.QueuePress({5.0f, 5.0f});
+    level.Step();
+    input.QueueRelease({5.0f, 5.0f});
+    level.Step(2);
+    ASSERT_TRUE(level.player->started());
+    ASSERT_TRUE(level.player->bubblePop->IsInState("Pop"));
+    before = AllocationCount();
+    level.Step(24);
+    EXPECT_EQ(AllocationCount() - before, 0) << "the bubble's pop";
+    EXPECT_TRUE(level.player->bubblePop->IsInState("Hidden"));
 }
 
 } // namespace

@@ -75,6 +75,68 @@ void paintBubble(Painter& p, const Wobble& w) {
         Color::hex(0xffffff, 0.75));
 }
 
+// The bubble's burst, where the tap breaks it: the frames are wider than the bubble, since the pieces fly
+// out past its rim, and share its centre and its pivot at the runner's feet.
+constexpr int kPop = 192;
+constexpr double kPopCentre = kPop / 2.0;
+constexpr double kPopFeetY = kPopCentre + (kFeetY - kCentre);
+
+// One droplet: a round bead of the bubble's film, drawn out along its flight and outlined in the rim's
+// blue, with a white glint.
+void paintDroplet(Painter& p, double x, double y, double radius, double stretch, double angle, double alpha) {
+    const auto bead = [&] { p.ellipse(x, y, radius * stretch, radius, angle); };
+    p.fill(bead, Color::hex(0xbfe9ff, 0.85 * alpha));
+    p.stroke(bead, Color::hex(0x2f7fbf, 0.95 * alpha), 2.0);
+    p.fill([&] { p.circle(x - radius * 0.35, y - radius * 0.35, radius * 0.3); },
+           Color::hex(0xffffff, 0.9 * alpha));
+}
+
+// Frame 0: the shell splits into pieces of its rim with a flash of film behind them and the first beads
+// leave it; then the pieces shrink as they fly out and the beads spread, thin out and fade.
+void paintPop(Painter& p, int frame) {
+    const double t = frame / 3.0;
+    cairo_t* cr = p.context();
+    if (frame == 0) {
+        p.fill([&] { p.circle(kPopCentre, kPopCentre, kRadius + 2.0); }, Color::hex(0xe2f6ff, 0.35));
+    }
+    // Pieces of the rim: seven arcs with gaps between them, shorter and farther out each frame.
+    if (frame < 3) {
+        const double radius = kRadius + 4.0 + 10.0 * frame;
+        const double span = 0.62 - 0.2 * frame;
+        for (int i = 0; i < 7; ++i) {
+            const double start = i * 2.0 * std::numbers::pi / 7.0 + 0.3 * frame;
+            p.stroke(
+                [&] {
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, kPopCentre, kPopCentre, radius, start, start + span);
+                },
+                Color::hex(0x2f7fbf, 0.95 - 0.25 * frame), 4.0 - 0.8 * frame);
+        }
+    }
+    // The beads: twelve round the rim, every other one bigger and a little farther, none quite in line.
+    for (int i = 0; i < 12; ++i) {
+        const double angle = i * 2.0 * std::numbers::pi / 12.0 + 0.13;
+        const bool big = i % 2 == 0;
+        const double distance = kRadius - 4.0 + (big ? 6.0 : 0.0) + ((i * 7) % 5) * 1.5 + 12.0 * frame;
+        const double radius = (big ? 8.0 : 6.0) * (1.0 - 0.15 * frame);
+        paintDroplet(p, kPopCentre + std::cos(angle) * distance, kPopCentre + std::sin(angle) * distance,
+                     radius, frame == 0 ? 1.0 : 1.35, angle, 1.0 - 0.4 * t);
+    }
+    // The glints of the burst in its first two frames.
+    if (frame < 2) {
+        for (int i = 0; i < 3; ++i) {
+            const double angle = -std::numbers::pi * (0.2 + 0.3 * i);
+            const double r = kRadius * 0.55 + 14.0 * frame;
+            p.fill(
+                [&] {
+                    p.star(kPopCentre + std::cos(angle) * r, kPopCentre + std::sin(angle) * r, 8.0, 3.0, 4,
+                           0.0, 1.0);
+                },
+                Color::hex(0xffffff, 0.95));
+        }
+    }
+}
+
 // The stomp puff: a ring of round dust clouds around the walker's feet, spreading and thinning from frame
 // to frame, with a few stars of the hit in the first two.
 void paintPuff(Painter& p, int frame) {
@@ -114,6 +176,11 @@ SpriteAtlas RescueArt::paint() const {
     for (int i = 0; i < 4; ++i) {
         atlas.add("bubble_" + std::to_string(i), kBubble, kBubble, 0.5, (kBubble - kFeetY) / kBubble,
                   [&](Painter& p) { paintBubble(p, wobbles[i]); });
+    }
+    // The burst, on the same feet as the bubble it replaces.
+    for (int i = 0; i < 4; ++i) {
+        atlas.add("bubble_pop_" + std::to_string(i), kPop, kPop, 0.5, (kPop - kPopFeetY) / kPop,
+                  [i](Painter& p) { paintPop(p, i); });
     }
     // The puff stands on the walker's feet (pivot at the bottom middle), 2 x 1 units.
     for (int i = 0; i < 4; ++i) {

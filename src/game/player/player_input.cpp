@@ -31,6 +31,7 @@ void PlayerInput::RemapReferences(const engine::CloneMap& map) {
     jumpParticle = map.Map(jumpParticle);
     rightWallParticle = map.Map(rightWallParticle);
     leftWallParticle = map.Map(leftWallParticle);
+    bubblePop = map.Map(bubblePop);
 }
 
 void PlayerInput::InitializePlayer() {
@@ -362,6 +363,7 @@ engine::Routine PlayerInput::BubbleBurstListener() {
         if (input.touchEnded() && time().deltaTime > 0.0f) {
             tapped = true;
             audioManager->PlayPopUpEffect();
+            BurstBubble();
         }
         co_await engine::NextFrame();
     }
@@ -370,6 +372,14 @@ engine::Routine PlayerInput::BubbleBurstListener() {
     onPlayerStarted.Raise();
     playerCollider->SetEnabled(true);
     audioManager->PlayLevelMusic(SceneController::currentAct - 1, true);
+}
+
+void PlayerInput::BurstBubble() {
+    if (bubblePop == nullptr) {
+        return;
+    }
+    bubblePop->sceneObject().SetPosition(playerTransform->position());
+    bubblePop->Play("Pop", 0, 0.0f);
 }
 
 } // namespace game

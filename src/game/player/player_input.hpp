@@ -6,7 +6,8 @@
 //
 // Landing on an enemy stomps a walker (a bounce, the walker dies) or kills the runner. A death tells the
 // level manager first; while health is left, the runner is carried in the rescue bubble from below the
-// place of death to the last checkpoint behind it, a tap alert comes up, and the next tap runs it again.
+// place of death to the last checkpoint behind it, a tap alert comes up, and the next tap bursts the bubble
+// (its pop plays where it was) and runs the runner again.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/event.hpp"
@@ -78,6 +79,9 @@ public:
     engine::ParticleEmitter* jumpParticle = nullptr;
     engine::ParticleEmitter* rightWallParticle = nullptr;
     engine::ParticleEmitter* leftWallParticle = nullptr;
+    // The burst of the rescue bubble: an object of its own that stays where the bubble broke while the
+    // runner goes on; none in a runner built without it.
+    engine::Animator* bubblePop = nullptr;
 
     engine::Event<> onPlayerDead;
     engine::Event<> onLevelFinished;
@@ -112,6 +116,8 @@ private:
     engine::Routine WaitForOneSeconds(void (PlayerInput::*callback)());
     engine::Routine MoveToPopUpPosition(engine::Vector2 deadPosition, engine::Vector2 targetDeadPosition);
     engine::Routine BubbleBurstListener();
+    // Plays the bubble's pop at the runner's place, from its start.
+    void BurstBubble();
     // The last checkpoint at or left of `x`; the first when `x` lies left of them all.
     engine::Vector2 CheckpointBehind(float x) const;
 

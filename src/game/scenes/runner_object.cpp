@@ -100,6 +100,14 @@ engine::SceneObject& BuildRunner(engine::World& world, engine::Vector3 feet) {
     input.rightWallParticle = &rightWall;
     input.leftWallParticle = &leftWall;
 
+    // The rescue bubble's burst, over the runner; hidden until a tap breaks the bubble.
+    auto& pop = world.CreateObject("BubblePop");
+    pop.SetPosition(feet);
+    pop.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("rescue", "bubble_pop_0"),
+                                             Color{1.0f, 1.0f, 1.0f, 0.0f})
+        .sortingOrder = 11;
+    input.bubblePop = &pop.AddBehaviour<engine::Animator>(engine::AnimatorController::Load("bubble_pop"));
+
     // The run clip's foot-step events.
     animator.AddEventHandler("OnFootStepLeft", [&input] { input.OnFootStepLeft(); });
     animator.AddEventHandler("OnFootStepRight", [&input] { input.OnFootStepRight(); });
