@@ -204,23 +204,62 @@ def level31():
 
 
 def level32():
-    """Autumn 2: hurdles and spikes. A hurdle's boosted jump carries the runner over a pit onto a short
-    landing with a spiky enemy just beyond: the jump has to come late enough to clear the pit and early
-    enough to land and jump again. The coins arc over the pits and the spikes, where the jumps go."""
+    """Autumn 2: hurdles and spikes. A hurdle's boosted jump carries the runner over a pit onto a landing
+    with a spiky enemy beyond: the jump has to come late enough to clear the pit and early enough to land
+    and jump again. First a hurdle on plain ground, then pits that widen as the spikes come nearer, a
+    hurdle up onto a high step, and last the spike run: two spikes side by side, then straight into the
+    next hurdle. The coins arc over the pits and the spikes, where the jumps go."""
     lv = Level('autumn').run(24)
     lv.coin_row(14, 3, 4)
-    for i, (w, landing) in enumerate([(3, 12), (4, 11), (4, 10), (5, 11), (4, 10), (5, 10), (5, 9), (5, 10),
-                                      (5, 11)]):
+
+    def hurdle_pit(w, landing, spike=None, high=False):
         lv.obstacle(lv.x - 2)
         x = lv.x
         lv.pit(w)
         lv.coin_arc(x - 1, 4, w + 2, rise=2.2)
+        if high:
+            lv.coin_row(x + w // 2 - 1, 7, 2)  # the top of the hurdle jump
         x = lv.x
         lv.run(landing)
         lv.coin_row(x + 1, 3, 3)
-        lv.spiky(x + 6)
-        lv.coin_arc(x + 4, 3, 5, rise=2.0)
-        lv.coin_row(x + 9, 3, 2)
+        if spike:
+            lv.spiky(x + spike)
+            lv.coin_arc(x + spike - 1, 3, 3, rise=1.2)
+        return x
+
+    # Learn: a hurdle on plain ground, then one before a short pit with a long, empty landing.
+    x = lv.x
+    lv.run(12)
+    lv.obstacle(x + 5)
+    lv.coin_arc(x + 4, 4, 5, rise=2.5)
+    hurdle_pit(3, 14)
+    # The pits widen, the spikes come nearer the landing.
+    hurdle_pit(4, 13, spike=9, high=True)
+    hurdle_pit(4, 12, spike=8)
+    hurdle_pit(4, 12, spike=8, high=True)
+    # The twist: a hurdle jump up onto a high step, a spike on it, and down again.
+    lv.obstacle(lv.x - 2)
+    x = lv.x
+    lv.pit(4)
+    lv.coin_arc(x - 1, 5, 6, rise=2.4)
+    lv.height(5)
+    x = lv.x
+    lv.run(10)
+    lv.spiky(x + 6)
+    lv.coin_arc(x + 5, 5, 3, rise=1.2)
+    lv.coin_row(x + 1, 5, 2)
+    lv.height(3)
+    x = lv.x
+    lv.run(12)
+    lv.coin_row(x + 1, 3, 3)
+    lv.box(x + 6, 5)
+    hurdle_pit(4, 11, spike=7, high=True)
+    hurdle_pit(5, 11, spike=7)
+    # The finale: the spike run, two spikes side by side, then at once the next hurdle.
+    x = hurdle_pit(4, 12)
+    lv.spiky(x + 6).spiky(x + 7)
+    lv.coin_arc(x + 5, 3, 4, rise=1.6)
+    hurdle_pit(5, 12, spike=7, high=True)
     return finish(lv, 32)
 
 
