@@ -186,20 +186,58 @@ def level24():
 
 def level31():
     """Autumn 1: walkers on the planks. Wide pits are crossed on one-way planks, and a walker paces each
-    plank: land on it for the stomp and the coins above, or time the jump to land behind it."""
+    plank: land on it for the stomp and the coins above, or time the jump to land behind it. First a wide
+    plank with nobody on it, then walkers on planks that narrow over wider pits, a pit with two planks
+    whose walkers meet, and last the walker bridge: three planks climbing over one long pit."""
     lv = Level('autumn').run(24)
     lv.coin_row(14, 3, 4)
-    for i, (w, runs) in enumerate([(6, 10), (7, 9), (7, 10), (8, 9), (7, 9), (8, 10), (8, 9), (8, 11)]):
+
+    def bridge(w, width, h, walker=True, right=False, high=True):
         x = lv.x
         lv.pit(w)
-        plank = x + w // 2 - 2
-        lv.platform(plank, 4, 4)
-        lv.walker_at(plank + 2, 5, right=i % 2 == 0)
-        lv.coin_row(plank, 5, 2)
-        lv.coin_row(plank + 1, 8, 2)  # the stomp's height
+        plank = x + (w - width) // 2
+        lv.platform(plank, h, width)
+        lv.coin_row(plank, h + 1, width)
+        if walker:
+            lv.walker_at(plank + width // 2, h + 1, right=right)
+        if high:
+            lv.coin_row(plank + 1, h + 4, 2)  # the stomp's height
+        return x
+
+    def rest(n, coins=4):
         x = lv.x
-        lv.run(runs)
-        lv.coin_row(x + 2, 3, 4)
+        lv.run(n)
+        lv.coin_row(x + 2, 3, coins)
+        return x
+
+    # Learn: a wide plank over a short pit, empty; then the first walker, on a wide plank.
+    bridge(5, 5, 4, walker=False, high=False)
+    rest(12)
+    bridge(6, 5, 4, right=True)
+    x = rest(12)
+    lv.box(x + 7, 5)
+    # The planks narrow and the pits widen; the walkers come from either side.
+    for w, width, h, right, n in [(7, 4, 4, False, 11), (7, 4, 5, True, 10), (8, 4, 4, False, 11)]:
+        bridge(w, width, h, right=right)
+        rest(n)
+    # The twist: one pit, two planks, and their walkers walk towards each other.
+    x = lv.x
+    lv.pit(13)
+    lv.platform(x + 2, 4, 4).walker_at(x + 3, 5, right=True).coin_row(x + 2, 5, 4)
+    lv.platform(x + 8, 5, 4).walker_at(x + 10, 6).coin_row(x + 8, 6, 4)
+    lv.coin_row(x + 4, 9, 2).coin_row(x + 9, 10, 2)  # stomp, stomp
+    x = rest(11)
+    lv.box(x + 6, 5)
+    bridge(8, 4, 5, right=True)
+    rest(10)
+    # The finale: the walker bridge, three planks climbing over one long pit, a walker on each.
+    x = lv.x
+    lv.pit(19)
+    for k, h in enumerate([4, 5, 6]):
+        px = x + 2 + 6 * k
+        lv.platform(px, h, 4).walker_at(px + 2, h + 1, right=k % 2 == 1).coin_row(px, h + 1, 4)
+        lv.coin_row(px + 1, h + 4, 2)
+    rest(12)
     return finish(lv, 31)
 
 
