@@ -304,26 +304,32 @@ def level32():
 def level33():
     """Autumn 3: the leaf stairs. Long drops are crossed by climbing planks that step up one by one and
     down again; each plank is a jump from the one before, and coins sit on every plank. The stairs grow
-    along the level: from three wide planks to narrow ones that climb higher, with shorter rests between."""
+    along the level: from three wide planks to narrow ones further apart that climb higher, with spiky
+    enemies on the short rests between; the last stair climbs to the treetops."""
     lv = Level('autumn').run(24)
     lv.coin_row(14, 3, 4)
-    # Each stair: the planks' heights, their width and the step from one plank to the next.
-    stairs = [([4, 5, 4], 3, 4), ([4, 5, 6, 5], 2, 4), ([4, 5, 4, 5], 2, 5), ([4, 5, 6, 7, 6], 2, 4),
-              ([5, 4, 5, 6, 5], 2, 5), ([4, 5, 6, 7, 6, 5], 2, 4)]
-    rests = [12, 11, 10, 10, 9, 12]
-    for i, (heights, width, step) in enumerate(stairs):
+    # Each stair: the planks' heights, their width, the step from one plank to the next, and whether a
+    # spiky enemy waits on the rest after it.
+    stairs = [([4, 5, 4], 3, 4, False), ([4, 5, 6, 5], 2, 5, False), ([4, 5, 4, 5], 2, 5, True),
+              ([4, 6, 7, 5], 2, 5, True), ([5, 4, 3, 2], 2, 5, False), ([4, 5, 6, 7, 8, 7], 2, 5, False)]
+    rests = [12, 9, 9, 9, 9, 10]
+    for i, (heights, width, step, spike) in enumerate(stairs):
+        edge = 1 if i == 0 else 2  # from the ground to the first plank, and back
         x = lv.x
-        lv.pit(step * (len(heights) - 1) + width + 2)
+        lv.pit(step * (len(heights) - 1) + width + 2 * edge)
         for k, h in enumerate(heights):
-            lv.platform(x + 1 + k * step, h, width)
-            lv.coin_row(x + 1 + k * step, h + 1, width)
+            lv.platform(x + edge + k * step, h, width)
+            lv.coin_row(x + edge + k * step, h + 1, width)
         top = max(range(len(heights)), key=lambda k: heights[k])
-        lv.coin_row(x + 1 + top * step, heights[top] + 4, 1)  # over the top plank
+        lv.coin_row(x + edge + top * step, heights[top] + 4, 1)  # over the top plank
         x = lv.x
         lv.run(rests[i])
-        lv.coin_row(x + 2, 3, 4)
-        if i % 2 == 1:
-            lv.box(x + 7, 5)
+        lv.coin_row(x + 1, 3, 3)
+        if spike:
+            lv.spiky(x + 6)
+            lv.coin_arc(x + 4, 3, 5, rise=2.0)
+        elif i % 2 == 1:
+            lv.box(x + 6, 5)
     return finish(lv, 33)
 
 
