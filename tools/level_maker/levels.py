@@ -352,23 +352,51 @@ def level34():
 
 
 def level41():
-    """Winter 1: the ice bridges. Pits too wide for one jump with a short plank in each, and a spiky enemy
-    waiting a few steps past every landing: plank, landing and spike come one after the other."""
+    """Winter 1: the ice bridges. Pits too wide for one jump with short planks in them, and a spiky enemy
+    waiting a few steps past every landing: plank, landing and spike come one after the other. First one
+    wide plank and an empty landing, then narrower planks and nearer spikes, a plank with a spike standing
+    on it, pits that need two planks, and last the long bridge of three planks."""
     lv = Level('winter').run(24)
     lv.coin_row(14, 3, 4)
-    for i, (w, runs) in enumerate([(7, 12), (8, 12), (7, 11), (8, 12), (8, 11), (8, 12), (8, 11), (8, 12)]):
+
+    def bridge(w, planks, spike=None, landing=12, high=True):
         x = lv.x
         lv.pit(w)
-        plank = x + w // 2 - 1
-        lv.platform(plank, 4 + i % 2, 3)
-        lv.coin_row(plank, 5 + i % 2, 3)
+        for off, h, width in planks:
+            lv.platform(x + off, h, width)
+            lv.coin_row(x + off, h + 1, width)
+        if high:
+            off, h, width = planks[-1]
+            lv.coin_row(x + off, h + 4, 2)  # a full jump from the plank
         x = lv.x
-        lv.run(runs)
+        lv.run(landing)
         lv.coin_row(x + 1, 3, 3)
-        lv.spiky(x + 6)
-        lv.coin_arc(x + 4, 3, 5, rise=2.0)
-        if i % 2 == 1:
-            lv.coin_row(x + 9, 3, 2)
+        if spike:
+            lv.spiky(x + spike)
+            lv.coin_arc(x + spike - 1, 3, 3, rise=1.2)
+        return x
+
+    # Learn: one wide plank and an empty landing.
+    bridge(7, [(2, 4, 4)], high=False)
+    # The planks narrow and the spikes come nearer the landing.
+    bridge(8, [(3, 4, 3)], spike=8)
+    x = bridge(8, [(3, 5, 3)], spike=7)
+    lv.box(x + 10, 5)
+    bridge(8, [(3, 4, 3)], spike=6)
+    # The twist: a spike stands on the plank itself.
+    x = lv.x
+    lv.pit(10)
+    lv.platform(x + 2, 4, 6).spiky(x + 5, 5)
+    lv.coin_row(x + 2, 5, 2).coin_arc(x + 4, 5, 3, rise=1.2).coin_row(x + 7, 5, 1)
+    x = lv.x
+    lv.run(12)
+    lv.coin_row(x + 1, 3, 3)
+    lv.box(x + 7, 5)
+    # Two planks in one pit.
+    bridge(12, [(2, 4, 3), (7, 5, 3)], spike=7)
+    bridge(12, [(2, 5, 3), (7, 4, 2)], spike=6, landing=11)
+    # The finale: the long bridge, three small planks over one pit, a spike past the landing.
+    bridge(17, [(2, 4, 2), (7, 5, 2), (12, 4, 2)], spike=6)
     return finish(lv, 41)
 
 
