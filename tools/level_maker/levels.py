@@ -420,25 +420,74 @@ def level42():
 
 def level43():
     """Winter 3: the frozen hills. Slopes up to snow ridges with planks between them over deep gaps, and
-    spiky enemies at the foot of every climb: the jumps come off slopes, at angles of their own."""
+    spiky enemies at the foot of every climb: the jumps come off slopes, at angles of their own. First a
+    bare hill, then ridges with gaps that widen and planks that shrink, a hollow with a spike at its
+    bottom, and last the high ridge: two slopes up and one long jump off the top."""
     lv = Level('winter').run(24)
     lv.coin_row(14, 3, 4)
-    for i in range(6):
+
+    def hill(spike=True, gap=6, plank=2, ridge=5):
         x = lv.x
         lv.run(6)
-        lv.spiky(x + 3)
-        lv.coin_arc(x + 1, 3, 5, rise=2.0)
+        if spike:
+            lv.spiky(x + 3)
+            lv.coin_arc(x + 2, 3, 3, rise=1.2)
+        else:
+            lv.coin_row(x + 1, 3, 3)
         lv.slope(2)
         x = lv.x
-        lv.run(5)
-        lv.coin_row(x, lv.y, 4)
-        x = lv.x
-        lv.pit(6)
-        lv.platform(x + 2, lv.y + 1, 2)
-        lv.coin_row(x + 2, lv.y + 2, 2)
+        lv.run(ridge)
+        lv.coin_row(x, lv.y, ridge - 1)
+        if gap:
+            x = lv.x
+            lv.pit(gap)
+            if plank:
+                lv.platform(x + (gap - plank) // 2, lv.y + 1, plank)
+                lv.coin_row(x + (gap - plank) // 2, lv.y + 2, plank)
+            lv.coin_row(x + gap // 2 - 1, lv.y + 5, 2)  # a full jump over the gap
         lv.run(3).slope(-2)
+        x = lv.x
         lv.run(3)
-        lv.coin_row(lv.x - 3, lv.y, 2)
+        lv.coin_row(x, lv.y, 2)
+
+    # Learn: a bare hill, then one with a spike at its foot and a gap with a wide plank.
+    hill(spike=False, gap=0)
+    hill(gap=5, plank=3)
+    hill(gap=6)
+    hill(gap=7, plank=3)
+    # The twist: a hollow between two ridges, a spike at its bottom.
+    lv.run(3).slope(2)
+    x = lv.x
+    lv.run(3)
+    lv.coin_row(x, lv.y, 3)
+    lv.slope(-2)
+    x = lv.x
+    lv.run(5)
+    lv.spiky(x + 2)
+    lv.coin_arc(x + 1, 3, 3, rise=1.4)
+    lv.slope(2)
+    x = lv.x
+    lv.run(3)
+    lv.coin_row(x, lv.y, 3)
+    lv.slope(-2)
+    lv.run(4)
+    hill(gap=7, plank=3)
+    # The finale: the high ridge, two slopes up and one long jump off the top over a deep gap.
+    x = lv.x
+    lv.run(6)
+    lv.spiky(x + 3)
+    lv.coin_arc(x + 2, 3, 3, rise=1.2)
+    lv.slope(2)
+    lv.run(3)
+    lv.slope(2)
+    x = lv.x
+    lv.run(4)
+    lv.coin_row(x, lv.y, 3)
+    x = lv.x
+    lv.height(3).pit(8)
+    lv.platform(x + 4, 5, 2)
+    lv.coin_row(x, 9, 4, dx=1.0, dy=-1.0)  # down the long jump
+    lv.coin_row(x + 4, 6, 2)
     return finish(lv, 43)
 
 
