@@ -334,20 +334,61 @@ def level33():
 
 
 def level34():
-    """Autumn 4: the brick tunnels. Low brick roofs over the way, walkers inside, pits between the
-    tunnels: jump too early and the roof breaks the jump, too late and the walker is there."""
-    lv = Level('autumn').run(26)
+    """Autumn 4: the chimneys. Walls two tiles apart rise out of the brick tunnels: the runner climbs them by
+    jumping from one wall to the other and steps out onto a ledge. First a low chimney on safe ground, then
+    tunnels with walkers and pits between, a chimney whose ledge is the only way over a wide pit, and last
+    the tall chimney out of the longest tunnel, with coins up its shaft and on the roof beside it."""
+    lv = Level('autumn').run(24)
     lv.coin_row(14, 3, 4)
-    for i in range(7):
+
+    def tunnel(n, roof, walker=None, behind=0):
         x = lv.x
-        lv.run(20)
-        lv.brick_row(x + 4, 6, 8)
-        lv.coin_row(x + 4, 3, 3)
-        lv.walker(x + 10)
-        lv.coin_row(x + 6, 7, 2)  # over the roof, behind its bricks
-        lv.coin_row(x + 14, 3, 3)
-        lv.pit(3 + i % 2)
-        lv.coin_arc(lv.x - 4 - i % 2, 3, 5 + i % 2, rise=1.8)
+        lv.run(n)
+        lv.brick_row(x + 3, 6, roof)
+        lv.coin_row(x + 3, 3, roof)  # under the roof, on the way
+        lv.coin_row(x + 4, 7, behind)  # on the roof: a jump breaks the bricks under them
+        if walker is not None:
+            lv.walker(x + walker)
+        return x
+
+    # Learn: one tunnel with nobody in it, then the first chimney, low and on plain ground.
+    tunnel(16, 6, behind=2)
+    x = lv.x
+    lv.run(22)
+    lv.chimney(x + 4, rise=4, ledge=6)
+    lv.coin_row(x + 6, 5, 1).coin_row(x + 7, 7, 1)  # up the shaft
+    lv.coin_row(x + 11, 7, 4)  # on the ledge
+    # Tunnels with walkers, pits between.
+    tunnel(18, 7, walker=11)
+    lv.pit(3)
+    lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
+    # The twist: a chimney whose ledge is the only way over a wide pit.
+    x = lv.x
+    lv.run(12)
+    lv.chimney(x + 3, rise=7, ledge=6)
+    lv.coin_row(x + 5, 6, 1).coin_row(x + 6, 8, 1)
+    lv.coin_row(x + 10, 10, 4)
+    lv.pit(5)
+    lv.coin_row(x + 15, 10, 4, dx=1.0, dy=-1.5)  # off the ledge, over the pit
+    tunnel(18, 8, walker=12)
+    lv.pit(4)
+    lv.coin_arc(lv.x - 5, 3, 6, rise=1.8)
+    # Two walkers in a tunnel, and a low chimney straight out of the next one.
+    x = tunnel(20, 10)
+    lv.walker(x + 7).walker(x + 11, right=True)
+    lv.pit(3)
+    lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
+    x = tunnel(22, 7, walker=7)
+    lv.chimney(x + 12, rise=4, ledge=5)
+    lv.coin_row(x + 14, 5, 1).coin_row(x + 15, 7, 1)
+    lv.coin_row(x + 18, 7, 4)
+    lv.pit(3)
+    lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
+    # The finale: the tall chimney out of the longest tunnel.
+    x = tunnel(34, 10, walker=9, behind=2)
+    lv.chimney(x + 17, rise=8, ledge=10)
+    lv.coin_row(x + 19, 6, 1).coin_row(x + 20, 9, 1).coin_row(x + 19, 11, 1)
+    lv.coin_row(x + 24, 11, 6)
     return finish(lv, 34)
 
 
