@@ -442,20 +442,48 @@ def level41():
 
 
 def level42():
-    """Winter 2: the stampede. Walkers come in threes across the snow between hurdles and pits: stomp one
-    and the bounce carries the runner over the next, miss and the hurdle jump has to do."""
+    """Winter 2: the stampede. Walkers come across the snow between hurdles and pits: stomp one and the
+    bounce carries the runner over the next, miss and the hurdle jump has to do. First one walker and a
+    hurdle on plain ground, then pairs and threes before wider pits, a herd on a ledge above the way, and
+    last the stampede: five walkers in a row, then the hurdle and the widest pit."""
     lv = Level('winter').run(28)
     lv.coin_row(14, 3, 4)
-    for i in range(8):
+
+    def herd(n, walkers, spacing=2, pit=4, first=5, stomp=False):
         x = lv.x
-        lv.run(16)
-        for k in range(2 + i % 2):
-            lv.walker(x + 5 + 2 * k, right=k % 2 == 1)
+        lv.run(n)
+        for k in range(walkers):
+            lv.walker(x + first + spacing * k, right=k % 2 == 1)
         lv.coin_row(x + 1, 3, 3)
-        lv.coin_row(x + 5, 6, 3)  # a stomp's height
-        lv.obstacle(x + 13)
-        lv.pit(4)
-        lv.coin_arc(lv.x - 5, 4, 6, rise=2.2)
+        if stomp:
+            lv.coin_row(x + first, 6, walkers, dx=spacing)  # a stomp's height
+        lv.obstacle(x + n - 3)
+        if pit:
+            lv.pit(pit)
+            lv.coin_arc(lv.x - pit - 1, 4, pit + 2, rise=2.2)
+        return x
+
+    # Learn: one walker, then a hurdle, on plain ground.
+    herd(16, 1, pit=0, stomp=True)
+    herd(16, 2, pit=4)
+    herd(16, 3, pit=4)
+    x = herd(17, 2, spacing=4, pit=4)
+    lv.box(x + 10, 5)
+    # The twist: the herd walks on a ledge above the way; the runner goes under or over it.
+    x = lv.x
+    lv.run(18)
+    lv.block(x + 4, 5, 6, 8)
+    for k in range(3):
+        lv.walker_at(x + 5 + 3 * k, 6, right=k % 2 == 0)
+    lv.coin_row(x + 5, 3, 6)  # under the ledge
+    lv.coin_row(x + 5, 8, 3, dx=3)  # a stomp on the ledge
+    lv.obstacle(x + 15)
+    lv.pit(5)
+    lv.coin_arc(lv.x - 6, 4, 6, rise=2.2)
+    herd(16, 3, pit=4)
+    # The finale: the stampede, five walkers in a row, then the hurdle and the widest pit.
+    x = herd(22, 5, pit=5, first=6, stomp=True)
+    lv.coin_row(x + 7, 8, 3, dx=2)  # stomp after stomp
     return finish(lv, 42)
 
 
