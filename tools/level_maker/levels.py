@@ -481,6 +481,8 @@ def level42():
     lv.pit(5)
     lv.coin_arc(lv.x - 6, 4, 6, rise=2.2)
     herd(16, 3, pit=4)
+    x = herd(18, 4, spacing=3, pit=4)
+    lv.box(x + 8, 5)
     # The finale: the stampede, five walkers in a row, then the hurdle and the widest pit.
     x = herd(22, 5, pit=5, first=6, stomp=True)
     lv.coin_row(x + 7, 8, 3, dx=2)  # stomp after stomp
