@@ -420,10 +420,10 @@ def level41():
     # Learn: one wide plank and an empty landing.
     bridge(7, [(2, 4, 4)], high=False)
     # The planks narrow and the spikes come nearer the landing.
-    bridge(8, [(3, 4, 3)], spike=8)
-    x = bridge(8, [(3, 5, 3)], spike=7)
-    lv.box(x + 10, 5)
-    bridge(8, [(3, 4, 3)], spike=6)
+    bridge(9, [(3, 4, 3)], spike=7)
+    x = bridge(9, [(3, 5, 2)], spike=6, landing=11)
+    lv.box(x + 9, 5)
+    bridge(9, [(3, 4, 2)], spike=5, landing=11)
     # The twist: a spike stands on the plank itself.
     x = lv.x
     lv.pit(10)
@@ -434,10 +434,10 @@ def level41():
     lv.coin_row(x + 1, 3, 3)
     lv.box(x + 7, 5)
     # Two planks in one pit.
-    bridge(12, [(2, 4, 3), (7, 5, 3)], spike=7)
-    bridge(12, [(2, 5, 3), (7, 4, 2)], spike=6, landing=11)
+    bridge(14, [(3, 4, 2), (9, 4, 2)], spike=5, landing=11)
+    bridge(14, [(3, 5, 2), (9, 4, 2)], spike=5, landing=11)
     # The finale: the long bridge, three small planks over one pit, a spike past the landing.
-    bridge(17, [(2, 4, 2), (7, 5, 2), (12, 4, 2)], spike=6)
+    bridge(19, [(3, 4, 2), (9, 5, 2), (15, 4, 2)], spike=5)
     return finish(lv, 41)
 
 
