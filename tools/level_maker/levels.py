@@ -608,16 +608,16 @@ def level44():
     lv.coin_arc(x + 6, 3, 3, rise=1.2)
     # A leaf stair, and a spike on its rest.
     x = lv.x
-    lv.pit(14)
+    lv.pit(16)
     for k, h in enumerate([4, 5, 4]):
-        lv.platform(x + 2 + 4 * k, h, 2)
-        lv.coin_row(x + 2 + 4 * k, h + 1, 2)
-    lv.coin_row(x + 6, 9, 1)
+        lv.platform(x + 2 + 5 * k, h, 2)
+        lv.coin_row(x + 2 + 5 * k, h + 1, 2)
+    lv.coin_row(x + 7, 9, 1)
     x = lv.x
     lv.run(10)
-    lv.coin_row(x + 1, 3, 3)
-    lv.spiky(x + 6)
-    lv.coin_arc(x + 5, 3, 3, rise=1.2)
+    lv.coin_row(x + 1, 3, 2)
+    lv.spiky(x + 4)
+    lv.coin_arc(x + 3, 3, 3, rise=1.2)
     # The stampede: three walkers, a hurdle and a pit.
     x = lv.x
     lv.run(16)
@@ -638,8 +638,8 @@ def level44():
     x = lv.x
     lv.run(12)
     lv.coin_row(x + 1, 3, 3)
-    lv.walker(x + 7)
-    lv.coin_row(x + 7, 6, 1)
+    lv.walker(x + 4)
+    lv.coin_row(x + 4, 6, 1)
     # The finale: two chimneys one on top of the other, then the long drop to the end.
     x = lv.x
     lv.run(30)
