@@ -492,17 +492,18 @@ def level42():
 def level43():
     """Winter 3: the frozen hills. Slopes up to snow ridges with planks between them over deep gaps, and
     spiky enemies at the foot of every climb: the jumps come off slopes, at angles of their own. First a
-    bare hill, then ridges with gaps that widen and planks that shrink, a hollow with a spike at its
-    bottom, and last the high ridge: two slopes up and one long jump off the top."""
+    bare hill, then ridges with gaps that widen, spikes waiting on the far ridges where the jumps come
+    down, a hollow with a spike at its bottom, and last the high ridge: two slopes up and one long jump
+    off the top."""
     lv = Level('winter').run(24)
     lv.coin_row(14, 3, 4)
 
-    def hill(spike=True, gap=6, plank=2, ridge=5):
+    def hill(spike=True, gap=6, plank=2, ridge=5, guard=False, foot=3):
         x = lv.x
         lv.run(6)
         if spike:
-            lv.spiky(x + 3)
-            lv.coin_arc(x + 2, 3, 3, rise=1.2)
+            lv.spiky(x + foot)
+            lv.coin_arc(x + foot - 1, 3, 3, rise=1.2)
         else:
             lv.coin_row(x + 1, 3, 3)
         lv.slope(2)
@@ -516,7 +517,14 @@ def level43():
                 lv.platform(x + (gap - plank) // 2, lv.y + 1, plank)
                 lv.coin_row(x + (gap - plank) // 2, lv.y + 2, plank)
             lv.coin_row(x + gap // 2 - 1, lv.y + 5, 2)  # a full jump over the gap
-        lv.run(3).slope(-2)
+        x = lv.x
+        if guard:
+            lv.run(6)
+            lv.spiky(x + 3)  # where the jump over the gap comes down
+            lv.coin_arc(x + 2, lv.y, 3, rise=1.2)
+        else:
+            lv.run(3)
+        lv.slope(-2)
         x = lv.x
         lv.run(3)
         lv.coin_row(x, lv.y, 2)
@@ -524,8 +532,8 @@ def level43():
     # Learn: a bare hill, then one with a spike at its foot and a gap with a wide plank.
     hill(spike=False, gap=0)
     hill(gap=5, plank=3)
-    hill(gap=6)
-    hill(gap=7, plank=3)
+    hill(gap=6, guard=True)
+    hill(gap=7, plank=3, guard=True)
     # The twist: a hollow between two ridges, a spike at its bottom.
     lv.run(3).slope(2)
     x = lv.x
@@ -542,7 +550,7 @@ def level43():
     lv.coin_row(x, lv.y, 3)
     lv.slope(-2)
     lv.run(4)
-    hill(gap=7, plank=3)
+    hill(gap=7, plank=3, guard=True)
     # The finale: the high ridge, two slopes up and one long jump off the top over a deep gap.
     x = lv.x
     lv.run(6)
