@@ -426,9 +426,9 @@ def level41():
     bridge(9, [(3, 4, 2)], spike=5, landing=11)
     # The twist: a spike stands on the plank itself.
     x = lv.x
-    lv.pit(10)
-    lv.platform(x + 2, 4, 6).spiky(x + 5, 5)
-    lv.coin_row(x + 2, 5, 2).coin_arc(x + 4, 5, 3, rise=1.2).coin_row(x + 7, 5, 1)
+    lv.pit(11)
+    lv.platform(x + 2, 4, 8).spiky(x + 5, 5)
+    lv.coin_row(x + 2, 5, 2).coin_arc(x + 4, 5, 3, rise=1.2).coin_row(x + 7, 5, 3)
     x = lv.x
     lv.run(12)
     lv.coin_row(x + 1, 3, 3)
