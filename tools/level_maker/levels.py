@@ -211,13 +211,13 @@ def level31():
         return x
 
     # Learn: a wide plank over a short pit, empty; then the first walker, on a wide plank.
-    bridge(5, 5, 4, walker=False, high=False)
+    bridge(6, 4, 3, walker=False, high=False)
     rest(12)
-    bridge(6, 5, 4, right=True)
+    bridge(7, 5, 4, right=True)
     x = rest(12)
     lv.box(x + 7, 5)
     # The planks narrow and the pits widen; the walkers come from either side.
-    for w, width, h, right, n in [(7, 4, 4, False, 11), (7, 4, 5, True, 10), (8, 4, 4, False, 11)]:
+    for w, width, h, right, n in [(8, 3, 4, False, 11), (8, 4, 5, True, 10), (9, 3, 4, False, 11)]:
         bridge(w, width, h, right=right)
         rest(n)
     # The twist: one pit, two planks, and their walkers walk towards each other.
@@ -232,9 +232,9 @@ def level31():
     rest(10)
     # The finale: the walker bridge, three planks climbing over one long pit, a walker on each.
     x = lv.x
-    lv.pit(19)
+    lv.pit(22)
     for k, h in enumerate([4, 5, 6]):
-        px = x + 2 + 6 * k
+        px = x + 2 + 7 * k
         lv.platform(px, h, 4).walker_at(px + 2, h + 1, right=k % 2 == 1).coin_row(px, h + 1, 4)
         lv.coin_row(px + 1, h + 4, 2)
     rest(12)
