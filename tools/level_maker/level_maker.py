@@ -139,6 +139,17 @@ class Level:
                 self.decor[s][c] = r.choice(DECOR)
         return self
 
+    def chimney(self, x, rise=8, ledge=8):
+        """A chimney of wall jumps standing on the ground at x: a left wall the runner runs under and a right
+        wall it runs into, two tiles apart. It climbs by jumping from one wall to the other and steps out
+        right onto a ledge `rise` tiles up (the layout of Level 1-1's chimney)."""
+        g = self.surface[x]
+        self.wall(x, g + 2, g + rise + 2, 2)
+        self.wall(x + 4, g, g + rise, 2)
+        if ledge:
+            self.block(x + 6, g + rise - 3, g + rise, ledge)
+        return self
+
     # --- the file ---
     def write(self, path, end_x=226, start_x=10):
         # The runner ends past x = 229 on ground that goes on to the right edge.

@@ -186,182 +186,481 @@ def level24():
 
 def level31():
     """Autumn 1: walkers on the planks. Wide pits are crossed on one-way planks, and a walker paces each
-    plank: land on it for the stomp and the coins above, or time the jump to land behind it."""
+    plank: land on it for the stomp and the coins above, or time the jump to land behind it. First a wide
+    plank with nobody on it, then walkers on planks that narrow over wider pits, a pit with two planks
+    whose walkers meet, and last the walker bridge: three planks climbing over one long pit."""
     lv = Level('autumn').run(24)
     lv.coin_row(14, 3, 4)
-    for i, (w, runs) in enumerate([(6, 10), (7, 9), (7, 10), (8, 9), (7, 9), (8, 10), (8, 9), (8, 11)]):
+
+    def bridge(w, width, h, walker=True, right=False, high=True):
         x = lv.x
         lv.pit(w)
-        plank = x + w // 2 - 2
-        lv.platform(plank, 4, 4)
-        lv.walker_at(plank + 2, 5, right=i % 2 == 0)
-        lv.coin_row(plank, 5, 2)
-        lv.coin_row(plank + 1, 8, 2)  # the stomp's height
+        plank = x + (w - width) // 2
+        lv.platform(plank, h, width)
+        lv.coin_row(plank, h + 1, width)
+        if walker:
+            lv.walker_at(plank + width // 2, h + 1, right=right)
+        if high:
+            lv.coin_row(plank + 1, h + 4, 2)  # the stomp's height
+        return x
+
+    def rest(n, coins=4):
         x = lv.x
-        lv.run(runs)
-        lv.coin_row(x + 2, 3, 4)
+        lv.run(n)
+        lv.coin_row(x + 2, 3, coins)
+        return x
+
+    # Learn: a wide plank over a short pit, empty; then the first walker, on a wide plank.
+    bridge(6, 4, 3, walker=False, high=False)
+    rest(12)
+    bridge(7, 5, 4, right=True)
+    x = rest(12)
+    lv.box(x + 7, 5)
+    # The planks narrow and the pits widen; the walkers come from either side.
+    for w, width, h, right, n in [(8, 3, 4, False, 11), (8, 4, 5, True, 10), (9, 3, 4, False, 11)]:
+        bridge(w, width, h, right=right)
+        rest(n)
+    # The twist: one pit, two planks, and their walkers walk towards each other.
+    x = lv.x
+    lv.pit(13)
+    lv.platform(x + 2, 4, 4).walker_at(x + 3, 5, right=True).coin_row(x + 2, 5, 4)
+    lv.platform(x + 8, 5, 4).walker_at(x + 10, 6).coin_row(x + 8, 6, 4)
+    lv.coin_row(x + 4, 9, 2).coin_row(x + 9, 10, 2)  # stomp, stomp
+    x = rest(11)
+    lv.box(x + 6, 5)
+    bridge(8, 4, 5, right=True)
+    rest(10)
+    # The finale: the walker bridge, three planks climbing over one long pit, a walker on each.
+    x = lv.x
+    lv.pit(22)
+    for k, h in enumerate([4, 5, 6]):
+        px = x + 2 + 7 * k
+        lv.platform(px, h, 4).walker_at(px + 2, h + 1, right=k % 2 == 1).coin_row(px, h + 1, 4)
+        lv.coin_row(px + 1, h + 4, 2)
+    rest(12)
     return finish(lv, 31)
 
 
 def level32():
-    """Autumn 2: hurdles and spikes. A hurdle's boosted jump carries the runner over a pit onto a short
-    landing with a spiky enemy just beyond: the jump has to come late enough to clear the pit and early
-    enough to land and jump again. The coins arc over the pits and the spikes, where the jumps go."""
+    """Autumn 2: hurdles and spikes. A hurdle's boosted jump carries the runner over a pit onto a landing
+    with a spiky enemy beyond: the jump has to come late enough to clear the pit and early enough to land
+    and jump again. First a hurdle on plain ground, then pits that widen as the spikes come nearer, a
+    hurdle up onto a high step, and last the spike run: two spikes side by side, then straight into the
+    next hurdle. The coins arc over the pits and the spikes, where the jumps go."""
     lv = Level('autumn').run(24)
     lv.coin_row(14, 3, 4)
-    for i, (w, landing) in enumerate([(3, 12), (4, 11), (4, 10), (5, 11), (4, 10), (5, 10), (5, 9), (5, 10),
-                                      (5, 11)]):
+
+    def hurdle_pit(w, landing, spike=None, high=False):
         lv.obstacle(lv.x - 2)
         x = lv.x
         lv.pit(w)
         lv.coin_arc(x - 1, 4, w + 2, rise=2.2)
+        if high:
+            lv.coin_row(x + w // 2 - 1, 7, 2)  # the top of the hurdle jump
         x = lv.x
         lv.run(landing)
         lv.coin_row(x + 1, 3, 3)
-        lv.spiky(x + 6)
-        lv.coin_arc(x + 4, 3, 5, rise=2.0)
-        lv.coin_row(x + 9, 3, 2)
+        if spike:
+            lv.spiky(x + spike)
+            lv.coin_arc(x + spike - 1, 3, 3, rise=1.2)
+        return x
+
+    # Learn: a hurdle on plain ground, then one before a short pit with a long, empty landing.
+    x = lv.x
+    lv.run(12)
+    lv.obstacle(x + 5)
+    lv.coin_arc(x + 4, 4, 5, rise=2.5)
+    hurdle_pit(3, 14)
+    # The pits widen, the spikes come nearer the landing.
+    hurdle_pit(4, 13, spike=9, high=True)
+    hurdle_pit(4, 12, spike=8)
+    hurdle_pit(4, 12, spike=8, high=True)
+    # The twist: a hurdle jump up onto a high step, a spike on it, and down again.
+    lv.obstacle(lv.x - 2)
+    x = lv.x
+    lv.pit(4)
+    lv.coin_arc(x - 1, 5, 6, rise=2.4)
+    lv.height(5)
+    x = lv.x
+    lv.run(10)
+    lv.spiky(x + 6)
+    lv.coin_arc(x + 5, 5, 3, rise=1.2)
+    lv.coin_row(x + 1, 5, 2)
+    lv.height(3)
+    x = lv.x
+    lv.run(12)
+    lv.coin_row(x + 1, 3, 3)
+    lv.box(x + 6, 5)
+    hurdle_pit(4, 11, spike=7, high=True)
+    hurdle_pit(5, 11, spike=7)
+    # The finale: the spike run, two spikes side by side, then at once the next hurdle.
+    x = hurdle_pit(4, 12)
+    lv.spiky(x + 6).spiky(x + 7)
+    lv.coin_arc(x + 5, 3, 4, rise=1.6)
+    hurdle_pit(5, 12, spike=7, high=True)
     return finish(lv, 32)
 
 
 def level33():
     """Autumn 3: the leaf stairs. Long drops are crossed by climbing planks that step up one by one and
     down again; each plank is a jump from the one before, and coins sit on every plank. The stairs grow
-    along the level: from three wide planks to narrow ones that climb higher, with shorter rests between."""
+    along the level: from three wide planks to narrow ones further apart that climb higher, with spiky
+    enemies on the short rests between; the last stair climbs to the treetops."""
     lv = Level('autumn').run(24)
     lv.coin_row(14, 3, 4)
-    # Each stair: the planks' heights, their width and the step from one plank to the next.
-    stairs = [([4, 5, 4], 3, 4), ([4, 5, 6, 5], 2, 4), ([4, 5, 4, 5], 2, 5), ([4, 5, 6, 7, 6], 2, 4),
-              ([5, 4, 5, 6, 5], 2, 5), ([4, 5, 6, 7, 6, 5], 2, 4)]
-    rests = [12, 11, 10, 10, 9, 12]
-    for i, (heights, width, step) in enumerate(stairs):
+    # Each stair: the planks' heights, their width, the step from one plank to the next, and whether a
+    # spiky enemy waits on the rest after it.
+    stairs = [([4, 5, 4], 3, 4, False), ([4, 5, 6, 5], 2, 5, False), ([4, 5, 4, 5], 2, 5, True),
+              ([4, 6, 7, 5], 2, 5, True), ([5, 4, 3, 2], 2, 5, False), ([4, 5, 6, 7, 8, 7], 2, 5, False)]
+    rests = [12, 9, 9, 9, 9, 10]
+    for i, (heights, width, step, spike) in enumerate(stairs):
+        edge = 1 if i == 0 else 2  # from the ground to the first plank, and back
         x = lv.x
-        lv.pit(step * (len(heights) - 1) + width + 2)
+        lv.pit(step * (len(heights) - 1) + width + 2 * edge)
         for k, h in enumerate(heights):
-            lv.platform(x + 1 + k * step, h, width)
-            lv.coin_row(x + 1 + k * step, h + 1, width)
+            lv.platform(x + edge + k * step, h, width)
+            lv.coin_row(x + edge + k * step, h + 1, width)
         top = max(range(len(heights)), key=lambda k: heights[k])
-        lv.coin_row(x + 1 + top * step, heights[top] + 4, 1)  # over the top plank
+        lv.coin_row(x + edge + top * step, heights[top] + 4, 1)  # over the top plank
         x = lv.x
         lv.run(rests[i])
-        lv.coin_row(x + 2, 3, 4)
-        if i % 2 == 1:
-            lv.box(x + 7, 5)
+        lv.coin_row(x + 1, 3, 3)
+        if spike:
+            lv.spiky(x + 6)
+            lv.coin_arc(x + 4, 3, 5, rise=2.0)
+        elif i % 2 == 1:
+            lv.box(x + 6, 5)
     return finish(lv, 33)
 
 
 def level34():
-    """Autumn 4: the brick tunnels. Low brick roofs over the way, walkers inside, pits between the
-    tunnels: jump too early and the roof breaks the jump, too late and the walker is there."""
-    lv = Level('autumn').run(26)
+    """Autumn 4: the chimneys. Walls two tiles apart rise out of the brick tunnels: the runner climbs them by
+    jumping from one wall to the other and steps out onto a ledge. First a low chimney on safe ground, then
+    tunnels with walkers and pits between, a chimney whose ledge is the only way over a wide pit, and last
+    the tall chimney out of the longest tunnel, with coins up its shaft and on the roof beside it."""
+    lv = Level('autumn').run(24)
     lv.coin_row(14, 3, 4)
-    for i in range(7):
+
+    def tunnel(n, roof, walker=None, behind=0):
         x = lv.x
-        lv.run(20)
-        lv.brick_row(x + 4, 6, 8)
-        lv.coin_row(x + 4, 3, 3)
-        lv.walker(x + 10)
-        lv.coin_row(x + 6, 7, 2)  # over the roof, behind its bricks
-        lv.coin_row(x + 14, 3, 3)
-        lv.pit(3 + i % 2)
-        lv.coin_arc(lv.x - 4 - i % 2, 3, 5 + i % 2, rise=1.8)
+        lv.run(n)
+        lv.brick_row(x + 3, 6, roof)
+        lv.coin_row(x + 3, 3, roof)  # under the roof, on the way
+        lv.coin_row(x + 4, 7, behind)  # on the roof: a jump breaks the bricks under them
+        if walker is not None:
+            lv.walker(x + walker)
+        return x
+
+    # Learn: one tunnel with nobody in it, then the first chimney, low and on plain ground.
+    tunnel(16, 6, behind=2)
+    x = lv.x
+    lv.run(22)
+    lv.chimney(x + 4, rise=4, ledge=6)
+    lv.coin_row(x + 6, 5, 1).coin_row(x + 7, 7, 1)  # up the shaft
+    lv.coin_row(x + 11, 7, 4)  # on the ledge
+    # Tunnels with walkers, pits between.
+    tunnel(18, 7, walker=11)
+    lv.pit(3)
+    lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
+    # The twist: a chimney whose ledge is the only way over a wide pit.
+    x = lv.x
+    lv.run(12)
+    lv.chimney(x + 3, rise=7, ledge=6)
+    lv.coin_row(x + 5, 6, 1).coin_row(x + 6, 8, 1)
+    lv.coin_row(x + 10, 10, 4)
+    lv.pit(5)
+    lv.coin_row(x + 15, 10, 4, dx=1.0, dy=-1.5)  # off the ledge, over the pit
+    tunnel(18, 8, walker=12)
+    lv.pit(4)
+    lv.coin_arc(lv.x - 5, 3, 6, rise=1.8)
+    # Two walkers in a tunnel, and a low chimney straight out of the next one.
+    x = tunnel(20, 10)
+    lv.walker(x + 7).walker(x + 11, right=True)
+    lv.pit(3)
+    lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
+    x = tunnel(22, 7, walker=7)
+    lv.chimney(x + 12, rise=4, ledge=5)
+    lv.coin_row(x + 14, 5, 1).coin_row(x + 15, 7, 1)
+    lv.coin_row(x + 18, 7, 4)
+    lv.pit(3)
+    lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
+    # The finale: the tall chimney out of the longest tunnel.
+    x = tunnel(34, 10, walker=9, behind=2)
+    lv.chimney(x + 17, rise=8, ledge=10)
+    lv.coin_row(x + 19, 6, 1).coin_row(x + 20, 9, 1).coin_row(x + 19, 11, 1)
+    lv.coin_row(x + 24, 11, 6)
     return finish(lv, 34)
 
 
 def level41():
-    """Winter 1: the ice bridges. Pits too wide for one jump with a short plank in each, and a spiky enemy
-    waiting a few steps past every landing: plank, landing and spike come one after the other."""
+    """Winter 1: the ice bridges. Pits too wide for one jump with short planks in them, and a spiky enemy
+    waiting a few steps past every landing: plank, landing and spike come one after the other. First one
+    wide plank and an empty landing, then narrower planks and nearer spikes, a plank with a spike standing
+    on it, pits that need two planks, and last the long bridge of three planks."""
     lv = Level('winter').run(24)
     lv.coin_row(14, 3, 4)
-    for i, (w, runs) in enumerate([(7, 12), (8, 12), (7, 11), (8, 12), (8, 11), (8, 12), (8, 11), (8, 12)]):
+
+    def bridge(w, planks, spike=None, landing=12, high=True):
         x = lv.x
         lv.pit(w)
-        plank = x + w // 2 - 1
-        lv.platform(plank, 4 + i % 2, 3)
-        lv.coin_row(plank, 5 + i % 2, 3)
+        for off, h, width in planks:
+            lv.platform(x + off, h, width)
+            lv.coin_row(x + off, h + 1, width)
+        if high:
+            off, h, width = planks[-1]
+            lv.coin_row(x + off, h + 4, 2)  # a full jump from the plank
         x = lv.x
-        lv.run(runs)
+        lv.run(landing)
         lv.coin_row(x + 1, 3, 3)
-        lv.spiky(x + 6)
-        lv.coin_arc(x + 4, 3, 5, rise=2.0)
-        if i % 2 == 1:
-            lv.coin_row(x + 9, 3, 2)
+        if spike:
+            lv.spiky(x + spike)
+            lv.coin_arc(x + spike - 1, 3, 3, rise=1.2)
+        return x
+
+    # Learn: one wide plank and an empty landing.
+    bridge(7, [(2, 4, 4)], high=False)
+    # The planks narrow and the spikes come nearer the landing.
+    bridge(9, [(3, 4, 3)], spike=7)
+    x = bridge(9, [(3, 5, 2)], spike=6, landing=11)
+    lv.box(x + 9, 5)
+    bridge(9, [(3, 4, 2)], spike=5, landing=11)
+    # The twist: a spike stands on the plank itself.
+    x = lv.x
+    lv.pit(11)
+    lv.platform(x + 2, 4, 8).spiky(x + 5, 5)
+    lv.coin_row(x + 2, 5, 2).coin_arc(x + 4, 5, 3, rise=1.2).coin_row(x + 7, 5, 3)
+    x = lv.x
+    lv.run(12)
+    lv.coin_row(x + 1, 3, 3)
+    lv.box(x + 7, 5)
+    # Two planks in one pit.
+    bridge(14, [(3, 4, 2), (9, 4, 2)], spike=5, landing=11)
+    bridge(14, [(3, 5, 2), (9, 4, 2)], spike=5, landing=11)
+    # The finale: the long bridge, three small planks over one pit, a spike past the landing.
+    bridge(19, [(3, 4, 2), (9, 5, 2), (15, 4, 2)], spike=5)
     return finish(lv, 41)
 
 
 def level42():
-    """Winter 2: the stampede. Walkers come in threes across the snow between hurdles and pits: stomp one
-    and the bounce carries the runner over the next, miss and the hurdle jump has to do."""
+    """Winter 2: the stampede. Walkers come across the snow between hurdles and pits: stomp one and the
+    bounce carries the runner over the next, miss and the hurdle jump has to do. First one walker and a
+    hurdle on plain ground, then pairs and threes before wider pits, a herd on a ledge above the way, and
+    last the stampede: five walkers in a row, then the hurdle and the widest pit."""
     lv = Level('winter').run(28)
     lv.coin_row(14, 3, 4)
-    for i in range(8):
+
+    def herd(n, walkers, spacing=2, pit=4, first=5, stomp=False):
         x = lv.x
-        lv.run(16)
-        for k in range(2 + i % 2):
-            lv.walker(x + 5 + 2 * k, right=k % 2 == 1)
+        lv.run(n)
+        for k in range(walkers):
+            lv.walker(x + first + spacing * k, right=k % 2 == 1)
         lv.coin_row(x + 1, 3, 3)
-        lv.coin_row(x + 5, 6, 3)  # a stomp's height
-        lv.obstacle(x + 13)
-        lv.pit(4)
-        lv.coin_arc(lv.x - 5, 4, 6, rise=2.2)
+        if stomp:
+            lv.coin_row(x + first, 6, walkers, dx=spacing)  # a stomp's height
+        lv.obstacle(x + n - 3)
+        if pit:
+            lv.pit(pit)
+            lv.coin_arc(lv.x - pit - 1, 4, pit + 2, rise=2.2)
+        return x
+
+    # Learn: one walker, then a hurdle, on plain ground.
+    herd(16, 1, pit=0, stomp=True)
+    herd(16, 2, pit=4)
+    herd(16, 3, pit=4)
+    x = herd(17, 2, spacing=4, pit=4)
+    lv.box(x + 10, 5)
+    # The twist: the herd walks on a ledge above the way; the runner goes under or over it.
+    x = lv.x
+    lv.run(18)
+    lv.block(x + 4, 5, 6, 8)
+    for k in range(3):
+        lv.walker_at(x + 5 + 3 * k, 6, right=k % 2 == 0)
+    lv.coin_row(x + 5, 3, 6)  # under the ledge
+    lv.coin_row(x + 5, 8, 3, dx=3)  # a stomp on the ledge
+    lv.obstacle(x + 15)
+    lv.pit(5)
+    lv.coin_arc(lv.x - 6, 4, 6, rise=2.2)
+    herd(16, 3, pit=4)
+    x = herd(18, 4, spacing=3, pit=4)
+    lv.box(x + 8, 5)
+    # The finale: the stampede, five walkers in a row, then the hurdle and the widest pit.
+    x = herd(22, 5, pit=5, first=6, stomp=True)
+    lv.coin_row(x + 7, 8, 3, dx=2)  # stomp after stomp
     return finish(lv, 42)
 
 
 def level43():
     """Winter 3: the frozen hills. Slopes up to snow ridges with planks between them over deep gaps, and
-    spiky enemies at the foot of every climb: the jumps come off slopes, at angles of their own."""
+    spiky enemies at the foot of every climb: the jumps come off slopes, at angles of their own. First a
+    bare hill, then ridges with gaps that widen, spikes waiting on the far ridges where the jumps come
+    down, a hollow with a spike at its bottom, and last the high ridge: two slopes up and one long jump
+    off the top."""
     lv = Level('winter').run(24)
     lv.coin_row(14, 3, 4)
-    for i in range(6):
+
+    def hill(spike=True, gap=6, plank=2, ridge=5, guard=False, foot=3):
         x = lv.x
         lv.run(6)
-        lv.spiky(x + 3)
-        lv.coin_arc(x + 1, 3, 5, rise=2.0)
+        if spike:
+            lv.spiky(x + foot)
+            lv.coin_arc(x + foot - 1, 3, 3, rise=1.2)
+        else:
+            lv.coin_row(x + 1, 3, 3)
         lv.slope(2)
         x = lv.x
-        lv.run(5)
-        lv.coin_row(x, lv.y, 4)
+        lv.run(ridge)
+        lv.coin_row(x, lv.y, ridge - 1)
+        if gap:
+            x = lv.x
+            lv.pit(gap)
+            if plank:
+                lv.platform(x + (gap - plank) // 2, lv.y + 1, plank)
+                lv.coin_row(x + (gap - plank) // 2, lv.y + 2, plank)
+            lv.coin_row(x + gap // 2 - 1, lv.y + 5, 2)  # a full jump over the gap
         x = lv.x
-        lv.pit(6)
-        lv.platform(x + 2, lv.y + 1, 2)
-        lv.coin_row(x + 2, lv.y + 2, 2)
-        lv.run(3).slope(-2)
+        if guard:
+            lv.run(6)
+            lv.spiky(x + 3)  # where the jump over the gap comes down
+            lv.coin_arc(x + 2, lv.y, 3, rise=1.2)
+        else:
+            lv.run(3)
+        lv.slope(-2)
+        x = lv.x
         lv.run(3)
-        lv.coin_row(lv.x - 3, lv.y, 2)
+        lv.coin_row(x, lv.y, 2)
+
+    # Learn: a bare hill, then one with a spike at its foot and a gap with a wide plank.
+    hill(spike=False, gap=0)
+    hill(gap=5, plank=3)
+    hill(gap=6, guard=True)
+    hill(gap=7, plank=3, guard=True)
+    # The twist: a hollow between two ridges, a spike at its bottom.
+    lv.run(3).slope(2)
+    x = lv.x
+    lv.run(3)
+    lv.coin_row(x, lv.y, 3)
+    lv.slope(-2)
+    x = lv.x
+    lv.run(5)
+    lv.spiky(x + 2)
+    lv.coin_arc(x + 1, 3, 3, rise=1.4)
+    lv.slope(2)
+    x = lv.x
+    lv.run(3)
+    lv.coin_row(x, lv.y, 3)
+    lv.slope(-2)
+    lv.run(4)
+    hill(gap=7, plank=3, guard=True)
+    # The finale: the high ridge, two slopes up and one long jump off the top over a deep gap.
+    x = lv.x
+    lv.run(6)
+    lv.spiky(x + 3)
+    lv.coin_arc(x + 2, 3, 3, rise=1.2)
+    lv.slope(2)
+    lv.run(3)
+    lv.slope(2)
+    x = lv.x
+    lv.run(4)
+    lv.coin_row(x, lv.y, 3)
+    x = lv.x
+    lv.height(3).pit(8)
+    lv.platform(x + 4, 5, 2)
+    lv.coin_row(x, 9, 4, dx=1.0, dy=-1.0)  # down the long jump
+    lv.coin_row(x + 4, 6, 2)
     return finish(lv, 43)
 
 
 def level44():
     """Winter 4: the last run. Every idea once more, closer together: a brick roof with a walker under it,
-    a plank over a gap, a hurdle before a wide pit and a spiky enemy past the landing, then the hills."""
+    a plank over a gap, a hurdle before a wide pit and a spiky enemy past the landing, the hills and a
+    walker on a plank, and then the chimneys: one up to a ledge that is the only way over a pit, and last
+    two chimneys one on top of the other, the highest climb of the game, and the long drop to the end."""
     lv = Level('winter').run(24)
     lv.coin_row(14, 3, 4)
-    for i in range(4):
-        x = lv.x
-        lv.run(14)
-        lv.brick_row(x + 3, 6, 5)
-        lv.coin_row(x + 5, 7, 2)
-        lv.walker(x + 8)
-        lv.coin_row(x + 1, 3, 3)
-        x = lv.x
-        lv.pit(7)
-        lv.platform(x + 2, 4, 3)
-        lv.coin_row(x + 2, 5, 3)
-        x = lv.x
-        lv.run(10)
-        lv.coin_row(x + 1, 3, 3)
-        lv.obstacle(x + 8)
-        x = lv.x
-        lv.pit(4)
-        lv.coin_arc(x - 1, 4, 6, rise=2.2)
-        x = lv.x
-        lv.run(8)
-        lv.spiky(x + 5)
-        lv.coin_arc(x + 3, 3, 5, rise=2.0)
-    lv.run(4).slope(2)
+    # The roof and its walker, the plank, the hurdle, the spike.
+    x = lv.x
+    lv.run(14)
+    lv.brick_row(x + 3, 6, 5)
+    lv.coin_row(x + 5, 7, 2)
+    lv.walker(x + 8)
+    lv.coin_row(x + 1, 3, 3)
+    x = lv.x
+    lv.pit(7)
+    lv.platform(x + 2, 4, 3)
+    lv.coin_row(x + 2, 5, 3)
+    x = lv.x
+    lv.run(10)
+    lv.coin_row(x + 1, 3, 3)
+    lv.obstacle(x + 8)
+    x = lv.x
+    lv.pit(4)
+    lv.coin_arc(x - 1, 4, 6, rise=2.2)
+    x = lv.x
+    lv.run(9)
+    lv.spiky(x + 5)
+    lv.coin_arc(x + 4, 3, 3, rise=1.2)
+    # The hills, and a walker on a plank over the gap between them.
+    lv.slope(2)
+    x = lv.x
     lv.run(4)
-    lv.coin_row(lv.x - 4, lv.y, 4)
-    lv.slope(-2)
+    lv.coin_row(x, lv.y, 3)
+    x = lv.x
+    lv.pit(8)
+    lv.platform(x + 2, lv.y, 4).walker_at(x + 4, lv.y + 1)
+    lv.coin_row(x + 2, lv.y + 1, 4).coin_row(x + 3, lv.y + 4, 2)
+    lv.run(3).slope(-2)
+    x = lv.x
+    lv.run(12)
+    lv.coin_row(x + 1, 3, 3)
+    lv.spiky(x + 7)
+    lv.coin_arc(x + 6, 3, 3, rise=1.2)
+    # A leaf stair, and a spike on its rest.
+    x = lv.x
+    lv.pit(16)
+    for k, h in enumerate([4, 5, 4]):
+        lv.platform(x + 2 + 5 * k, h, 2)
+        lv.coin_row(x + 2 + 5 * k, h + 1, 2)
+    lv.coin_row(x + 7, 9, 1)
+    x = lv.x
+    lv.run(10)
+    lv.coin_row(x + 1, 3, 2)
+    lv.spiky(x + 4)
+    lv.coin_arc(x + 3, 3, 3, rise=1.2)
+    # The stampede: three walkers, a hurdle and a pit.
+    x = lv.x
+    lv.run(16)
+    for k in range(3):
+        lv.walker(x + 4 + 2 * k, right=k % 2 == 1)
+    lv.coin_row(x + 4, 6, 3, dx=2)
+    lv.obstacle(x + 13)
+    lv.pit(4)
+    lv.coin_arc(lv.x - 5, 4, 6, rise=2.2)
+    # The first chimney: its ledge is the only way over the pit.
+    x = lv.x
+    lv.run(12)
+    lv.chimney(x + 3, rise=6, ledge=5)
+    lv.coin_row(x + 5, 6, 1).coin_row(x + 6, 8, 1)
+    lv.coin_row(x + 9, 9, 4)
+    lv.pit(6)
+    lv.coin_row(x + 14, 9, 4, dx=1.0, dy=-1.0)  # off the ledge, over the pit
+    x = lv.x
+    lv.run(12)
+    lv.coin_row(x + 1, 3, 3)
+    lv.walker(x + 4)
+    lv.coin_row(x + 4, 6, 1)
+    # The finale: two chimneys one on top of the other, then the long drop to the end.
+    x = lv.x
+    lv.run(30)
+    lv.chimney(x + 2, rise=6, ledge=0)
+    g = lv.surface[x]
+    lv.block(x + 8, g + 3, g + 6, 4)
+    lv.wall(x + 8, g + 8, g + 14, 2)  # the upper chimney stands on the first's ledge
+    lv.wall(x + 12, g + 6, g + 12, 2)
+    lv.block(x + 14, g + 9, g + 12, 8)
+    lv.coin_row(x + 4, 6, 1).coin_row(x + 5, 8, 1)
+    lv.coin_row(x + 10, 11, 1).coin_row(x + 11, 13, 1)
+    lv.coin_row(x + 15, g + 12, 6)
+    lv.coin_row(x + 22, g + 10, 5, dx=1.0, dy=-1.5)  # down the long drop
     return finish(lv, 44)
 
 
