@@ -53,20 +53,27 @@ void PrintOutcome(const std::string& level, const solver::TrialOutcome& o) {
                 o.endFrame, o.stars, o.coins, o.totalCoins);
 }
 
-// The margins of each touch, and the smallest and the median.
+// The margins of each touch, the smallest, and the median of the decisive ones: a touch that may move the
+// whole probe either way without losing the finish decides nothing, and counting it would make a level
+// with many such touches (coin jumps, slow wall slides) look easier than its hard spots are.
 void PrintMargins(const std::string& level, const std::vector<solver::TouchMargin>& m) {
-    std::vector<int> frames;
+    std::vector<int> decisive;
+    int smallest = 2 * solver::LevelSolver::kMarginProbe;
     std::string each;
     for (const solver::TouchMargin& t : m) {
-        frames.push_back(t.frames());
+        smallest = std::min(smallest, t.frames());
+        if (t.frames() < 2 * solver::LevelSolver::kMarginProbe) {
+            decisive.push_back(t.frames());
+        }
         char one[48];
         std::snprintf(one, sizeof one, " %d:-%d/+%d", t.pressFrame, t.earlier, t.later);
         each += one;
     }
-    std::sort(frames.begin(), frames.end());
-    std::printf("%s: margin min %d, median %d frames (touch frame:-earlier/+later)%s\n", level.c_str(),
-                frames.empty() ? 0 : frames.front(), frames.empty() ? 0 : frames[frames.size() / 2],
-                each.c_str());
+    std::sort(decisive.begin(), decisive.end());
+    std::printf("%s: margin min %d, median %d frames over %zu decisive touches of %zu (touch "
+                "frame:-earlier/+later)%s\n",
+                level.c_str(), m.empty() ? 0 : smallest, decisive.empty() ? 0 : decisive[decisive.size() / 2],
+                decisive.size(), m.size(), each.c_str());
 }
 
 int Replay(const fs::path& content, const std::string& level, const std::string& file, bool margins) {
