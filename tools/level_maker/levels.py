@@ -31,23 +31,61 @@ def finish(lv, seed):
 
 
 def level12():
-    """Spring 2: the widening gaps. Pits grow from two tiles to four; coins arc over each one the way a
-    jump goes, and a row hangs high over every long run for the runner who jumps there too."""
+    """Spring 2: the widening gaps. A safe trench teaches the jump, then pits grow from two tiles to three,
+    come closer together across stepping stones, hide a low stone in the middle of a wide one, and end in
+    the long leap off a hill over a four-tile chasm. Coins arc over each pit the way a jump goes; rows
+    high over the runs, the low stone's coins and the boxes are for the third star."""
     lv = Level('spring').run(20)
     lv.coin_row(13, 3, 4)
-    pits = [2, 2, 3, 3, 3, 4, 3, 4, 4, 4]
-    runs = [14, 12, 10, 14, 9, 12, 8, 11, 9]
-    for i, w in enumerate(pits):
+
+    def gap(w, run, y=3):
         x = lv.x
         lv.pit(w)
-        lv.coin_arc(x - 1, 3, w + 2, rise=1.8)
-        if i < len(runs):
-            x = lv.x
-            lv.run(runs[i])
-            if runs[i] >= 11:
-                lv.coin_row(x + runs[i] // 2 - 2, 6, 3)  # high: a jump on the flat
-            if i % 3 == 1:
-                lv.box(x + runs[i] // 2 + 2, 5)
+        lv.coin_arc(x - 1, y, w + 2, rise=1.8)
+        lv.height(y).run(run)
+
+    # Learn: a trench one tile deep; falling in costs only a jump out.
+    x = lv.x
+    lv.height(2).run(2).height(3).run(10)
+    lv.coin_arc(x - 1, 3, 4, rise=1.6)
+    lv.coin_row(x + 5, 3, 4)
+    # Pits of two, then three; a row hangs high over each long run.
+    for w, run in [(2, 12), (2, 10), (3, 12), (3, 10)]:
+        gap(w, run)
+        lv.coin_row(lv.x - run // 2 - 1, 6, 3)
+    lv.box(lv.x - 4, 6)
+    # Stepping stones: pits of two between pillars of two, one after the other.
+    for _ in range(4):
+        x = lv.x
+        lv.pit(2)
+        lv.coin_arc(x - 1, 3, 4, rise=1.6)
+        lv.run(2)
+    lv.run(8)
+    lv.coin_row(lv.x - 7, 3, 4)
+    # The twist: a wide pit with a low stone in its middle to land on and jump out from.
+    x = lv.x
+    lv.pit(7)
+    lv.block(x + 3, 0, 2, 2)
+    lv.coin_arc(x - 1, 3, 5, rise=1.6)
+    lv.coin_row(x + 3, 2, 2)  # on the low stone
+    lv.coin_arc(x + 4, 2, 5, rise=2.0)
+    lv.run(12)
+    lv.box(lv.x - 8, 6)
+    lv.coin_row(lv.x - 5, 6, 3)
+    # Three-tile pits in quick succession on short landings.
+    for run in [6, 5, 5, 12]:
+        gap(3, run)
+    lv.coin_row(lv.x - 8, 6, 3)
+    # The finale: up a hill and the long leap over a four-tile chasm back down to the meadow.
+    x = lv.x
+    lv.slope(2).run(5)
+    lv.coin_row(x + 2, 5, 5)
+    x = lv.x
+    lv.pit(4)
+    lv.coin_arc(x - 1, 5, 6, rise=1.6, dx=1.0)
+    lv.coin_row(x + 1, 9, 2)  # the leap's top, for a full jump
+    lv.height(3).run(10)
+    lv.coin_row(lv.x - 9, 3, 4)
     return finish(lv, 12)
 
 
