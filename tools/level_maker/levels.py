@@ -90,49 +90,107 @@ def level12():
 
 
 def level13():
-    """Spring 3: the staircase. Steps of one and two tiles climb to a lookout eight tiles up, then the
-    ground drops away in one long fall; coins lie on each step's edge and on the pillars beside the way."""
+    """Spring 3: the staircase. Single steps teach the climb, steps of two ask for a full jump, floating
+    stones climb above the way for the coins up there, broken stairs put a gap before each step, and the
+    last stairs rise to a lookout eight tiles up from which the ground drops away in one long fall with a
+    line of coins down it. Coins lie on each step's edge; those on the stones and over the treads are for
+    the third star."""
     lv = Level('spring').run(22)
     lv.coin_row(14, 3, 4)
-    for rise, n in [(1, 8), (1, 8), (-2, 10), (1, 6), (2, 8), (1, 7), (-1, 8), (2, 8), (1, 6), (1, 10)]:
+
+    def step(rise, n, high=False):
         lv.height(lv.y + rise)
         x = lv.x
         lv.run(n)
         lv.coin_row(x + 1, lv.y, 2)
-        if n >= 8:
-            lv.coin_row(x + n - 3, lv.y + 3, 2)  # over the step's far end: a jump
-    # The lookout, then the fall back to the meadow with a coin line down it.
+        if high:
+            lv.coin_row(x + n - 4, lv.y + 3, 2)  # over the tread's far end: a jump
+
+    # Learn: single steps on long treads, no pit anywhere; a missed jump only stops the runner.
+    step(1, 10)
+    step(1, 9, high=True)
+    step(-2, 8)
+    # Steps of two.
+    step(2, 9, high=True)
+    step(-1, 6)
+    step(2, 8)
+    step(-3, 8)
+    # Floating stones climb over a long tread: a way up for the third star; falling off is safe.
+    x = lv.x
+    lv.run(26)
+    for k, (dx, up) in enumerate([(3, 2), (8, 4), (13, 6)]):
+        top = lv.y + up
+        lv.block(x + dx, top - 1, top, 3)
+        lv.coin_row(x + dx, top, 3)
+    lv.box(x + 19, lv.y + 6)
+    lv.coin_row(x + 1, lv.y, 3)
+    lv.coin_row(x + 20, lv.y, 4)
+    # Broken stairs: a gap before each step, growing from two tiles to three.
+    for w, rise, n in [(2, 1, 7), (2, 1, 6), (2, 0, 5), (3, 0, 7), (2, 1, 7)]:
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, lv.y + 1, w + 2, rise=1.4)
+        step(rise, n)
+    x = lv.x
+    step(-3, 10, high=True)
+    # The finale: the stairs to the lookout, eight tiles over the meadow, and the long fall.
+    for gap, rise, n in [(0, 1, 5), (1, 2, 5), (0, 1, 4), (2, 1, 5), (0, 2, 4), (1, 1, 6)]:
+        lv.pit(gap)
+        step(rise, n)
+    lv.coin_row(lv.x - 4, lv.y + 3, 3)  # the lookout's top
     top = lv.y
     x = lv.x
-    lv.height(3).run(12)
-    lv.coin_row(x, top - 1, 5, dx=1.0, dy=-1.0)
-    lv.box(x + 8, 5)
-    for rise, n in [(1, 6), (1, 6), (-2, 8), (2, 6), (-1, 8), (-1, 10)]:
-        lv.height(lv.y + rise)
-        x = lv.x
-        lv.run(n)
-        lv.coin_row(x + 1, lv.y, 2)
+    lv.height(3).run(14)
+    lv.coin_row(x, top - 1, 7, dx=0.8, dy=-1.0)
+    lv.box(x + 10, 6)
+    for rise, n in [(1, 8), (-1, 10)]:
+        step(rise, n)
     return finish(lv, 13)
 
 
 def level14():
-    """Spring 4: walkers. They come along the meadow alone, then in pairs and threes; a stomp throws the
-    runner high, and the coins above each group are only for those who land on the walkers."""
+    """Spring 4: walkers. One comes along the meadow alone, then in pairs and threes, one down a step and
+    one behind a gap; in the middle a walker paces a trench to jump or to stomp, and the level ends in the
+    parade: five walkers in a row to cross on a chain of stomps. A stomp throws the runner up, and the
+    coins over the walkers are only for those who land on them."""
     lv = Level('spring').run(30)
     lv.coin_row(14, 3, 4)
-    groups = [(1, 0), (1, 1), (2, 0), (1, 2), (2, 1), (3, 0), (2, 2), (3, 1)]
-    for i, (count, pit) in enumerate(groups):
+
+    def group(run, walkers):
         x = lv.x
-        lv.run(14)
-        for k in range(count):
-            lv.walker(x + 9 + 2 * k)
-        lv.coin_row(x + 9, 6, count)  # the stomp's height
-        lv.coin_row(x + 1, 3, 5)
-        if pit:
-            lv.pit(pit + 1)
-            lv.coin_arc(lv.x - pit - 2, 3, pit + 3, rise=1.8)
-        if i % 3 == 2:
-            lv.box(x + 4, 5)
+        lv.run(run)
+        for dx in walkers:
+            lv.walker(x + dx)
+        lv.coin_row(x + walkers[0], 6, len(walkers))  # the stomp's height
+        lv.coin_row(x + 1, lv.y, 4)
+
+    # Learn: one walker at a time on a long meadow.
+    group(18, [12])
+    group(16, [10])
+    # Pairs, then a three; then one down a step.
+    group(16, [8, 11])
+    group(18, [8, 10, 13])
+    x = lv.x
+    lv.height(5).run(8)
+    lv.coin_row(x + 1, 5, 3)
+    lv.height(3)
+    group(14, [4])
+    # The twist: a walker paces a trench one tile deep; jump it whole or stomp the walker in it.
+    x = lv.x
+    lv.height(2).run(6).height(3).run(12)
+    lv.walker(x + 3)
+    lv.coin_arc(x - 1, 3, 8, rise=2.0)
+    lv.coin_row(x + 2, 5, 2)
+    lv.box(x + 10, 6)
+    # A walker just past a gap, then a pair behind another.
+    for pit, walkers in [(2, [7]), (3, [6, 9])]:
+        x = lv.x
+        lv.pit(pit)
+        lv.coin_arc(x - 1, 3, pit + 2, rise=1.8)
+        group(14, walkers)
+    # The finale: the parade.
+    group(24, [10, 12, 14, 16, 18])
+    lv.coin_row(lv.x - 12, 8, 3)  # a chain's last bounce
     return finish(lv, 14)
 
 
