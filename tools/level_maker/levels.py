@@ -161,15 +161,18 @@ def level14():
         lv.run(run)
         for dx in walkers:
             lv.walker(x + dx)
-        lv.coin_row(x + walkers[0], 6, len(walkers))  # the stomp's height
-        lv.coin_row(x + 1, lv.y, 4)
+        lv.coin_row(x + walkers[0] - 3, lv.y + 2, len(walkers) + 1)  # the stomp's bounce
+        lv.coin_row(x + 1, lv.y, max(2, walkers[0] - 4))
 
     # Learn: one walker at a time on a long meadow.
     group(18, [12])
     group(16, [10])
-    # Pairs, then a three; then one down a step.
-    group(16, [8, 11])
-    group(18, [8, 10, 13])
+    # Pairs, then a three, each just past a gap; then one down a step.
+    for pit, run, walkers in [(2, 14, [8, 11]), (2, 16, [8, 10, 13]), (3, 12, [8])]:
+        x = lv.x
+        lv.pit(pit)
+        lv.coin_arc(x - 1, 3, pit + 2, rise=1.8)
+        group(run, walkers)
     x = lv.x
     lv.height(5).run(8)
     lv.coin_row(x + 1, 5, 3)
@@ -183,11 +186,11 @@ def level14():
     lv.coin_row(x + 2, 5, 2)
     lv.box(x + 10, 6)
     # A walker just past a gap, then a pair behind another.
-    for pit, walkers in [(2, [7]), (3, [6, 9])]:
+    for pit, walkers in [(2, [7]), (3, [7, 10]), (3, [7, 9])]:
         x = lv.x
         lv.pit(pit)
         lv.coin_arc(x - 1, 3, pit + 2, rise=1.8)
-        group(14, walkers)
+        group(12, walkers)
     # The finale: the parade.
     group(24, [10, 12, 14, 16, 18])
     lv.coin_row(lv.x - 12, 8, 3)  # a chain's last bounce
@@ -195,88 +198,248 @@ def level14():
 
 
 def level21():
-    """Summer 1: the plank bridges. Pits too wide for one jump, each with a one-way plank in the middle to
-    land on; coins lie along the planks, and a second row above them waits for a jump from the plank."""
+    """Summer 1: the plank bridges. Pits too wide for one jump, each with a one-way plank to land on: first
+    over a shallow trench, then over deep pits with the planks getting shorter and higher, two planks in a
+    row, a plank stair up to a high landing, and the long bridge at the end: four planks across one wide
+    chasm. Coins lie along the planks; a second row above them waits for a jump from the plank."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
-    for i, (w, runs) in enumerate([(6, 10), (7, 10), (6, 9), (8, 10), (7, 9), (8, 11), (7, 9), (8, 10), (8, 12)]):
+
+    def bridge(w, planks, run, high=False):
+        """A pit of w with planks (offset from the pit's start, height, width) and a run after it."""
         x = lv.x
         lv.pit(w)
-        plank = x + w // 2 - 1
-        lv.platform(plank, 4 + (i % 2), 3)
-        lv.coin_row(plank, 5 + (i % 2), 3)
-        if i % 2 == 0:
-            lv.coin_row(plank + 1, 8, 1)  # over the plank: a jump from it
+        for dx, y, width in planks:
+            lv.platform(x + dx, y, width)
+            lv.coin_row(x + dx, y + 1, width)
+            if high:
+                lv.coin_row(x + dx + width // 2, y + 4, 1)  # over the plank: a jump from it
         x = lv.x
-        lv.run(runs)
-        lv.coin_row(x + 2, 3, 4)
-        if i % 3 == 2:
-            lv.box(x + 4, 5)
+        lv.run(run)
+        lv.coin_row(x + 2, lv.y, 3)
+
+    # Learn: a long plank over a hollow; a miss only runs through it and up its far slope.
+    x = lv.x
+    lv.height(1).run(6).slope(2)
+    lv.platform(x + 1, 4, 6)
+    lv.coin_row(x + 1, 5, 6)
+    lv.run(10)
+    # Deep pits, the planks shorter and higher.
+    bridge(6, [(1, 4, 4)], 10)
+    bridge(7, [(2, 4, 3)], 9, high=True)
+    bridge(8, [(3, 5, 2)], 10)
+    lv.box(lv.x - 6, 6)
+    # Two planks in a row.
+    bridge(12, [(2, 4, 2), (7, 5, 2)], 10, high=True)
+    # The twist: a plank stair up to a high landing, and down again off its end.
+    x = lv.x
+    lv.pit(10)
+    lv.platform(x + 2, 4, 3)
+    lv.platform(x + 6, 6, 3)
+    lv.coin_row(x + 2, 5, 3)
+    lv.coin_row(x + 6, 7, 3)
+    lv.height(6).run(6)
+    lv.coin_row(lv.x - 5, 6, 4)
+    lv.coin_row(lv.x - 4, 9, 2)
+    x = lv.x
+    lv.pit(2)
+    lv.height(3).run(10)
+    lv.coin_row(x, 5, 3, dy=-0.7)
+    lv.box(lv.x - 5, 6)
+    bridge(9, [(3, 4, 3)], 10, high=True)
+    bridge(8, [(3, 5, 2)], 9)
+    # The finale: the long bridge, four planks across one wide chasm.
+    x = lv.x
+    lv.pit(21)
+    for dx, y, width in [(2, 4, 3), (7, 5, 2), (12, 4, 2), (17, 5, 2)]:
+        lv.platform(x + dx, y, width)
+        lv.coin_row(x + dx, y + 1, width)
+    lv.coin_row(x + 10, 9, 4)  # the bridge's high coins, for jumps off the planks
+    lv.run(10)
+    lv.coin_row(lv.x - 8, 3, 4)
     return finish(lv, 21)
 
 
 def level22():
-    """Summer 2: the hurdles. Small obstacles stand at the edge of each pit: the boosted jump off a hurdle
-    clears gaps no plain jump can, and the highest coins hang where only that jump goes."""
+    """Summer 2: the hurdles. Small obstacles throw the runner higher than a plain jump: first on the open
+    meadow, then at the edge of pits that grow, two hurdles close together, a hurdle before a ledge three
+    tiles high that only the boosted jump reaches, and the hurdle ladder at the end, three hurdle jumps
+    over three pits one after the other. The highest coins hang where only the hurdle jump goes."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
-    for i, (w, runs) in enumerate([(3, 10), (4, 10), (4, 9), (5, 11), (4, 9), (5, 10), (5, 9), (4, 10),
-                                   (5, 10), (5, 12)]):
+
+    def hurdle_pit(w, run, high=False):
         lv.obstacle(lv.x - 2)
         x = lv.x
         lv.pit(w)
         lv.coin_arc(x - 1, 4, w + 2, rise=2.2)
+        if high:
+            lv.coin_row(x + w // 2 - 1, 8, 2)  # the hurdle jump's top
         x = lv.x
-        lv.run(runs)
-        lv.coin_row(x + 2, 3, 3)
-        if i % 2 == 1:
-            lv.coin_row(x - w, 8, 2)  # the hurdle jump's top
+        lv.run(run)
+        lv.coin_row(x + 2, lv.y, 3)
+
+    # Learn: hurdles on the open meadow; the runner steps over one, and the jump after it goes higher.
+    for run in [14, 14]:
+        x = lv.x
+        lv.run(run)
+        lv.obstacle(x + 4)
+        lv.coin_row(x + 1, 3, 3)
+        lv.coin_row(x + 5, 3, 6)
+        lv.coin_row(x + 9, 7, 2)  # only the boosted jump goes this high
+    # Hurdles at the edge of growing pits.
+    hurdle_pit(3, 11)
+    hurdle_pit(4, 11, high=True)
+    hurdle_pit(4, 7)
+    hurdle_pit(4, 12)
+    lv.box(lv.x - 6, 6)
+    # The twist: a ledge three tiles up that only the hurdle's jump reaches, with coins along it; the
+    # way on runs underneath.
+    x = lv.x
+    lv.run(18)
+    lv.obstacle(x + 3)
+    lv.block(x + 6, 5, 6, 8)
+    lv.coin_row(x + 6, 6, 8)
+    lv.coin_row(x + 4, 3, 2)
+    lv.coin_row(x + 8, 3, 4)
+    hurdle_pit(4, 12)
+    # Two hurdles close together.
+    x = lv.x
+    lv.run(14)
+    lv.obstacle(x + 3)
+    lv.obstacle(x + 8)
+    lv.coin_arc(x + 1, 4, 4, rise=2.2)
+    lv.coin_arc(x + 6, 4, 4, rise=2.2)
+    hurdle_pit(5, 12, high=True)
+    # The finale: the hurdle ladder.
+    for run, high in [(7, False), (7, True), (12, False)]:
+        hurdle_pit(4, run, high)
     return finish(lv, 22)
 
 
 def level23():
-    """Summer 3: the brick roof. Walkers patrol under low rows of bricks; a jump breaks the bricks and the
-    coins behind them, surprise boxes sit in the roof's gaps, and a stomp throws the runner onto the roof."""
+    """Summer 3: the brick roof. First a roof of bricks over the open way, broken by a jump for the coins
+    above it; then walkers patrol under the roofs, surprise boxes sit in the roofs' gaps, a bridge of bricks
+    carries the runner over a pit, and the level ends under the brick castle: two roofs one over the other
+    with walkers beneath, where a stomp throws the runner up through the bricks."""
     lv = Level('summer').run(26)
     lv.coin_row(14, 3, 4)
-    for i in range(8):
+
+    def roof(run, bricks, walker=None, box=None):
         x = lv.x
-        lv.run(18)
-        lv.brick_row(x + 3, 6, 5)
-        lv.coin_row(x + 5, 7, 2)  # behind the bricks
-        lv.coin_row(x + 3, 3, 5)  # under the roof
-        lv.box(x + 10, 5)
-        lv.walker(x + 13)
-        lv.coin_row(x + 1, 3, 2)
-        lv.coin_row(x + 15, 3, 2)
-        if i % 2 == 1:
-            lv.pit(3)
-            lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
+        lv.run(run)
+        bx, width = bricks
+        lv.brick_row(x + bx, 6, width)
+        lv.coin_row(x + bx + 1, 7, width - 2)  # behind the bricks
+        lv.coin_row(x + 1, 3, bx - 1)
+        lv.coin_row(x + bx, 3, width)  # under the roof
+        lv.coin_row(x + bx + width, 3, 2)
+        if walker is not None:
+            lv.walker(x + walker)
+        if box is not None:
+            lv.box(x + box, 6)
+
+    # Learn: roofs over the open way.
+    roof(16, (4, 5))
+    roof(14, (3, 6), box=11)
+    # Walkers under the roofs, pits between.
+    roof(16, (3, 5), walker=10)
+    x = lv.x
+    lv.pit(3)
+    lv.coin_arc(x - 1, 3, 5, rise=1.8)
+    roof(18, (2, 6), walker=11, box=12)
+    x = lv.x
+    lv.pit(3)
+    lv.coin_arc(x - 1, 3, 5, rise=1.8)
+    # The twist: a bridge of bricks over a pit, with coins over it; a jump under it is no use.
+    x = lv.x
+    lv.run(4)
+    x = lv.x
+    lv.pit(8)
+    lv.brick_row(x, 2, 8)
+    lv.coin_row(x, 3, 8)
+    lv.coin_row(x + 2, 6, 4)
+    lv.run(12)
+    lv.walker(lv.x - 4)
+    roof(18, (3, 6), walker=12, box=12)
+    x = lv.x
+    lv.pit(3)
+    lv.coin_arc(x - 1, 3, 5, rise=1.8)
+    # The finale: the brick castle.
+    x = lv.x
+    lv.run(24)
+    lv.brick_row(x + 3, 6, 12)
+    lv.brick_row(x + 6, 9, 6)
+    lv.coin_row(x + 7, 10, 4)  # on the castle's top
+    lv.coin_row(x + 4, 7, 2)
+    lv.coin_row(x + 13, 7, 2)
+    lv.coin_row(x + 3, 3, 12)
+    lv.walker(x + 10)
+    lv.walker(x + 14)
+    lv.box(x + 18, 6)
     return finish(lv, 23)
 
 
 def level24():
-    """Summer 4: the valleys. The meadow rolls down into hollows and up again; spiky enemies wait at the
-    bottom of each, pits split the hollows, and coins follow the slopes."""
+    """Summer 4: the cliffs. Walls stand in the way: a low one to jump, then a chimney of two walls to
+    climb with wall jumps onto a ledge high over the meadow, hollows with spiky enemies at their bottom
+    between the cliffs, and at the end the tall chimney, climbed jump by jump past the coins inside it.
+    Coins follow the slopes; those in and over the chimneys are for the third star."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
-    lv.height(3)
-    for i in range(7):
-        lv.run(4).height(lv.y).slope(2)
+
+    def chimney(height, ledge):
+        """A wall hanging from two tiles over the ground and a wall standing in front of it, two tiles
+        apart, with a ledge on the standing wall's top: climbed by wall jumps between the two."""
+        x = lv.x
+        g = lv.y
+        lv.run(ledge + 10)
+        lv.wall(x + 2, g + 2, g + height + 2, 2)
+        lv.wall(x + 6, g, g + height, 2)
+        lv.block(x + 8, g + height - 3, g + height, ledge)
+        lv.coin_row(x + 4, g + 2, 2, dy=2.0)  # inside the chimney
+        lv.coin_row(x + 4, g + height - 1, 2)
+        lv.coin_row(x + 9, g + height, ledge - 2)
+        lv.coin_row(x + ledge + 8, g, 2)
+
+    # Learn: a low wall, jumped whole.
+    x = lv.x
+    lv.run(12)
+    lv.wall(x + 5, 3, 5, 1)
+    lv.coin_arc(x + 3, 4, 5, rise=2.0)
+    # The first chimney, over the meadow.
+    chimney(8, 8)
+    # Hollows with a spiky enemy at the bottom of each.
+    for i in range(3):
+        lv.run(3).slope(-2)
+        x = lv.x
+        lv.run(7 - i)
+        lv.spiky(x + 3)
+        lv.coin_arc(x + 1, lv.y, 5, rise=2.0)
+        lv.slope(2)
         x = lv.x
         lv.run(5)
-        lv.coin_row(x, lv.y, 5)
-        lv.slope(-2)
-        x = lv.x
-        lv.run(8)
-        lv.spiky(x + 4)
-        lv.coin_arc(x + 2, 3, 5, rise=2.0)
-        lv.coin_row(x, 3, 2)
-        if i % 2 == 0:
+        lv.coin_row(x, lv.y, 4)
+        if i == 1:
             lv.pit(3)
-            lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
-        else:
-            lv.coin_row(x + 3, 7, 3)  # high over the spiky
+            lv.coin_arc(lv.x - 4, lv.y, 5, rise=1.8)
+            lv.run(4)
+    # A wall at a pit's far side: jumped from the edge.
+    x = lv.x
+    lv.pit(3)
+    lv.coin_arc(x - 1, 4, 5, rise=2.0)
+    lv.run(12)
+    lv.wall(x + 5, 3, 5, 1)
+    lv.coin_arc(x + 3, 4, 5, rise=2.0)
+    # The finale: the tall chimney, and the long ledge off its top.
+    chimney(9, 10)
+    x = lv.x
+    lv.run(4).slope(-2)
+    x = lv.x
+    lv.run(8)
+    lv.spiky(x + 4)
+    lv.coin_arc(x + 2, lv.y, 5, rise=2.0)
+    lv.slope(2)
     return finish(lv, 24)
 
 
