@@ -149,50 +149,50 @@ def level13():
 
 
 def level14():
-    """Spring 4: walkers. One comes along the meadow alone, then in pairs and threes, one down a step and
-    one behind a gap; in the middle a walker paces a trench to jump or to stomp, and the level ends in the
-    parade: five walkers in a row to cross on a chain of stomps. A stomp throws the runner up, and the
+    """Spring 4: walkers. One comes along the meadow alone, then in pairs and threes, with gaps after them
+    and one down a step; in the middle a walker paces a trench to jump or to stomp, and the level ends in
+    the parade: five walkers in a row to cross on a chain of stomps. A stomp throws the runner up, and the
     coins over the walkers are only for those who land on them."""
     lv = Level('spring').run(30)
     lv.coin_row(14, 3, 4)
 
-    def group(run, walkers):
+    def group(run, walkers, pit=0):
         x = lv.x
         lv.run(run)
         for dx in walkers:
             lv.walker(x + dx)
-        lv.coin_row(x + walkers[0] - 3, lv.y + 2, len(walkers) + 1)  # the stomp's bounce
-        lv.coin_row(x + 1, lv.y, max(2, walkers[0] - 4))
+        # Over where the runner meets them, walking towards it as they do: a stomp's bounce or a jump.
+        lv.coin_row(x + walkers[0] - 5, lv.y + 2, len(walkers) + 2)
+        lv.coin_row(x + 1, lv.y, walkers[0] - 7)
+        lv.coin_row(x + walkers[-1] + 2, lv.y, run - walkers[-1] - 3)
+        if pit:
+            x = lv.x
+            lv.pit(pit)
+            lv.coin_arc(x - 1, lv.y, pit + 2, rise=1.8)
 
     # Learn: one walker at a time on a long meadow.
-    group(18, [12])
     group(16, [10])
-    # Pairs, then a three, each just past a gap; then one down a step.
-    for pit, run, walkers in [(2, 14, [8, 11]), (2, 16, [8, 10, 13]), (3, 12, [8])]:
-        x = lv.x
-        lv.pit(pit)
-        lv.coin_arc(x - 1, 3, pit + 2, rise=1.8)
-        group(run, walkers)
+    group(16, [9], pit=2)
+    # Pairs, then a three, each with a gap after it.
+    group(16, [8, 10], pit=2)
+    group(18, [8, 10, 12], pit=3)
+    # One down a step.
     x = lv.x
     lv.height(5).run(8)
-    lv.coin_row(x + 1, 5, 3)
+    lv.coin_row(x + 1, 5, 6)
     lv.height(3)
-    group(14, [4])
+    group(12, [4])
     # The twist: a walker paces a trench one tile deep; jump it whole or stomp the walker in it.
     x = lv.x
     lv.height(2).run(6).height(3).run(12)
     lv.walker(x + 3)
     lv.coin_arc(x - 1, 3, 8, rise=2.0)
-    lv.coin_row(x + 2, 5, 2)
+    lv.coin_row(x + 8, 3, 3)
     lv.box(x + 10, 6)
-    # A walker just past a gap, then a pair behind another.
-    for pit, walkers in [(2, [7]), (3, [7, 10]), (3, [7, 9])]:
-        x = lv.x
-        lv.pit(pit)
-        lv.coin_arc(x - 1, 3, pit + 2, rise=1.8)
-        group(12, walkers)
+    group(16, [8], pit=3)
+    group(18, [7, 10], pit=2)
     # The finale: the parade.
-    group(24, [10, 12, 14, 16, 18])
+    group(26, [10, 12, 14, 16, 18])
     lv.coin_row(lv.x - 12, 8, 3)  # a chain's last bounce
     return finish(lv, 14)
 
@@ -226,11 +226,11 @@ def level21():
     lv.run(10)
     # Deep pits, the planks shorter and higher.
     bridge(6, [(1, 4, 4)], 10)
-    bridge(7, [(2, 4, 3)], 9, high=True)
-    bridge(8, [(3, 5, 2)], 10)
+    bridge(6, [(2, 4, 3)], 9, high=True)
+    bridge(7, [(2, 5, 3)], 10)
     lv.box(lv.x - 6, 6)
     # Two planks in a row.
-    bridge(12, [(2, 4, 2), (7, 5, 2)], 10, high=True)
+    bridge(11, [(2, 4, 3), (7, 5, 2)], 10, high=True)
     # The twist: a plank stair up to a high landing, and down again off its end.
     x = lv.x
     lv.pit(10)
@@ -246,12 +246,12 @@ def level21():
     lv.height(3).run(10)
     lv.coin_row(x, 5, 3, dy=-0.7)
     lv.box(lv.x - 5, 6)
-    bridge(9, [(3, 4, 3)], 10, high=True)
-    bridge(8, [(3, 5, 2)], 9)
+    bridge(8, [(3, 4, 2)], 10, high=True)
+    bridge(7, [(2, 5, 3)], 9)
     # The finale: the long bridge, four planks across one wide chasm.
     x = lv.x
     lv.pit(21)
-    for dx, y, width in [(2, 4, 3), (7, 5, 2), (12, 4, 2), (17, 5, 2)]:
+    for dx, y, width in [(2, 4, 3), (7, 5, 2), (12, 4, 3), (17, 5, 2)]:
         lv.platform(x + dx, y, width)
         lv.coin_row(x + dx, y + 1, width)
     lv.coin_row(x + 10, 9, 4)  # the bridge's high coins, for jumps off the planks
@@ -318,40 +318,45 @@ def level22():
 
 
 def level23():
-    """Summer 3: the brick roof. First a roof of bricks over the open way, broken by a jump for the coins
-    above it; then walkers patrol under the roofs, surprise boxes sit in the roofs' gaps, a bridge of bricks
-    carries the runner over a pit, and the level ends under the brick castle: two roofs one over the other
-    with walkers beneath, where a stomp throws the runner up through the bricks."""
+    """Summer 3: the brick roof. Low roofs of bricks over the way, the coins on their tops: a hurdle before
+    each roof gives the jump that lands up there, the runner below breaks bricks with a jump and finds the
+    surprise boxes set in the roofs. Walkers pace under the later roofs, a bridge of bricks carries the way
+    over a pit, and the level ends at the brick castle, a roof on a roof, climbed from the hurdle's jump."""
     lv = Level('summer').run(26)
     lv.coin_row(14, 3, 4)
 
-    def roof(run, bricks, walker=None, box=None):
+    def roof(run, bx, width, walker=None, hurdle=False):
         x = lv.x
         lv.run(run)
-        bx, width = bricks
-        lv.brick_row(x + bx, 6, width)
-        lv.coin_row(x + bx + 1, 7, width - 2)  # behind the bricks
-        lv.coin_row(x + 1, 3, bx - 1)
-        lv.coin_row(x + bx, 3, width)  # under the roof
-        lv.coin_row(x + bx + width, 3, 2)
+        box = x + bx + width // 2
+        lv.brick_row(x + bx, 5, box - x - bx)
+        lv.brick_row(box + 1, 5, x + bx + width - box - 1)
+        lv.box(box, 5)  # set in the roof, for a jump from below
+        if hurdle:
+            lv.coin_row(x + bx + 1, 6, width - 2)  # on the roof, for the hurdle's jump
+        # Under the roof, but for the box's place: a jump there hits the box.
+        lv.coin_row(x + bx - 1, 3, box - x - bx - 1)
+        lv.coin_row(box + 3, 3, x + bx + width - box - 2)
+        lv.coin_row(x + bx + width + 1, 3, 2)
+        if hurdle:
+            lv.obstacle(x + bx - 5)
         if walker is not None:
             lv.walker(x + walker)
-        if box is not None:
-            lv.box(x + box, 6)
+
+    def pit(w):
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, 3, w + 2, rise=1.8)
 
     # Learn: roofs over the open way.
-    roof(16, (4, 5))
-    roof(14, (3, 6), box=11)
+    roof(18, 8, 6)
+    roof(16, 7, 7, hurdle=True)
     # Walkers under the roofs, pits between.
-    roof(16, (3, 5), walker=10)
-    x = lv.x
-    lv.pit(3)
-    lv.coin_arc(x - 1, 3, 5, rise=1.8)
-    roof(18, (2, 6), walker=11, box=12)
-    x = lv.x
-    lv.pit(3)
-    lv.coin_arc(x - 1, 3, 5, rise=1.8)
-    # The twist: a bridge of bricks over a pit, with coins over it; a jump under it is no use.
+    roof(17, 7, 6, walker=11)
+    pit(3)
+    roof(18, 7, 7, walker=12)
+    pit(3)
+    # The twist: a bridge of bricks over a pit, walked over, with coins over it.
     x = lv.x
     lv.run(4)
     x = lv.x
@@ -359,71 +364,74 @@ def level23():
     lv.brick_row(x, 2, 8)
     lv.coin_row(x, 3, 8)
     lv.coin_row(x + 2, 6, 4)
-    lv.run(12)
-    lv.walker(lv.x - 4)
-    roof(18, (3, 6), walker=12, box=12)
+    lv.run(6)
+    roof(17, 7, 6, walker=12)
+    pit(3)
+    # The finale: the brick castle, a roof on a roof.
     x = lv.x
-    lv.pit(3)
-    lv.coin_arc(x - 1, 3, 5, rise=1.8)
-    # The finale: the brick castle.
-    x = lv.x
-    lv.run(24)
-    lv.brick_row(x + 3, 6, 12)
-    lv.brick_row(x + 6, 9, 6)
-    lv.coin_row(x + 7, 10, 4)  # on the castle's top
-    lv.coin_row(x + 4, 7, 2)
-    lv.coin_row(x + 13, 7, 2)
-    lv.coin_row(x + 3, 3, 12)
-    lv.walker(x + 10)
-    lv.walker(x + 14)
-    lv.box(x + 18, 6)
+    lv.run(28)
+    lv.obstacle(x + 4)
+    lv.brick_row(x + 9, 5, 3)
+    lv.box(x + 12, 5)
+    lv.brick_row(x + 13, 5, 5)
+    lv.box(x + 18, 5)
+    lv.brick_row(x + 19, 5, 2)
+    lv.brick_row(x + 12, 8, 2)
+    lv.box(x + 14, 8)  # the castle's top, hit from its lower roof
+    lv.box(x + 15, 8)
+    lv.brick_row(x + 16, 8, 2)
+    lv.coin_row(x + 10, 6, 10)  # on the lower roof
+    lv.coin_row(x + 1, 3, 7)
+    lv.coin_row(x + 9, 3, 3)
+    lv.coin_row(x + 19, 3, 3)
+    lv.walker(x + 16)
     return finish(lv, 23)
 
 
 def level24():
-    """Summer 4: the cliffs. Walls stand in the way: a low one to jump, then a chimney of two walls to
-    climb with wall jumps onto a ledge high over the meadow, hollows with spiky enemies at their bottom
-    between the cliffs, and at the end the tall chimney, climbed jump by jump past the coins inside it.
-    Coins follow the slopes; those in and over the chimneys are for the third star."""
+    """Summer 4: the cliffs. Walls stand in the way: a low one to jump first, then hollows split by pits
+    with a spiky enemy waiting where a careless jump comes down, a wall at a pit's far side, a first
+    chimney of two walls climbed with wall jumps onto a ledge over the meadow, and at the end the tall
+    chimney, climbed jump by jump past the coins inside it. Coins follow the slopes and the jumps; those
+    in and over the chimneys and over the spikes are for the third star."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
 
     def chimney(height, ledge):
-        """A wall hanging from two tiles over the ground and a wall standing in front of it, two tiles
+        """A wall hanging from two tiles over the ground and a wall standing in front of it, three tiles
         apart, with a ledge on the standing wall's top: climbed by wall jumps between the two."""
         x = lv.x
         g = lv.y
-        lv.run(ledge + 10)
+        lv.run(ledge + 11)
         lv.wall(x + 2, g + 2, g + height + 2, 2)
-        lv.wall(x + 6, g, g + height, 2)
-        lv.block(x + 8, g + height - 3, g + height, ledge)
-        lv.coin_row(x + 4, g + 2, 2, dy=2.0)  # inside the chimney
-        lv.coin_row(x + 4, g + height - 1, 2)
-        lv.coin_row(x + 9, g + height, ledge - 2)
-        lv.coin_row(x + ledge + 8, g, 2)
+        lv.wall(x + 7, g, g + height, 2)
+        lv.block(x + 9, g + height - 3, g + height, ledge)
+        lv.coin_row(x + 5, g + 2, 2, dy=2.0)  # inside the chimney
+        lv.coin_row(x + 5, g + height - 1, 2)
+        lv.coin_row(x + 10, g + height, ledge - 2)
+        lv.coin_row(x + ledge + 9, g, 2)
 
     # Learn: a low wall, jumped whole.
     x = lv.x
     lv.run(12)
     lv.wall(x + 5, 3, 5, 1)
     lv.coin_arc(x + 3, 4, 5, rise=2.0)
-    # The first chimney, over the meadow.
-    chimney(8, 8)
-    # Hollows with a spiky enemy at the bottom of each.
-    for i in range(3):
+    # Hollows split by a pit, a spiky enemy waiting on the far side where a careless jump comes down.
+    for i, (w, spike) in enumerate([(2, 4), (2, 3), (3, 4)]):
         lv.run(3).slope(-2)
+        lv.run(3)
         x = lv.x
-        lv.run(7 - i)
-        lv.spiky(x + 3)
-        lv.coin_arc(x + 1, lv.y, 5, rise=2.0)
+        lv.pit(w)
+        lv.coin_arc(x - 1, lv.y, w + 2, rise=1.8)
+        x = lv.x
+        lv.run(spike + 3)
+        lv.spiky(x + spike)
+        lv.coin_row(x, lv.y, spike)
+        lv.coin_row(x + spike, lv.y + 3, 1)  # over the spiky
         lv.slope(2)
         x = lv.x
         lv.run(5)
         lv.coin_row(x, lv.y, 4)
-        if i == 1:
-            lv.pit(3)
-            lv.coin_arc(lv.x - 4, lv.y, 5, rise=1.8)
-            lv.run(4)
     # A wall at a pit's far side: jumped from the edge.
     x = lv.x
     lv.pit(3)
@@ -431,14 +439,21 @@ def level24():
     lv.run(12)
     lv.wall(x + 5, 3, 5, 1)
     lv.coin_arc(x + 3, 4, 5, rise=2.0)
+    # The first chimney, over the meadow: the runner waits at its wall for the jump in.
+    chimney(7, 8)
+    lv.run(6)
+    lv.coin_row(lv.x - 6, 3, 4)
     # The finale: the tall chimney, and the long ledge off its top.
     chimney(9, 10)
-    x = lv.x
     lv.run(4).slope(-2)
+    lv.run(3)
     x = lv.x
-    lv.run(8)
-    lv.spiky(x + 4)
-    lv.coin_arc(x + 2, lv.y, 5, rise=2.0)
+    lv.pit(3)
+    lv.coin_arc(x - 1, lv.y, 5, rise=1.8)
+    x = lv.x
+    lv.run(7)
+    lv.spiky(x + 3)
+    lv.coin_row(x, lv.y, 3)
     lv.slope(2)
     return finish(lv, 24)
 
