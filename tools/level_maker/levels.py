@@ -149,10 +149,10 @@ def level13():
 
 
 def level14():
-    """Spring 4: walkers. One comes along the meadow alone, then in pairs and threes, with gaps after them
-    and one down a step; in the middle a walker paces a trench to jump or to stomp, and the level ends in
-    the parade: five walkers in a row to cross on a chain of stomps. A stomp throws the runner up, and the
-    coins over the walkers are only for those who land on them."""
+    """Spring 4: walkers. One comes along the meadow alone under a coin machine, then in pairs and threes
+    with gaps after them, and one past a ledge to climb; in the middle a walker paces a trench to jump or
+    to stomp, and the level ends in the parade: five walkers in a row to cross on a chain of stomps. A
+    stomp throws the runner up, and the coins over the walkers are only for those who land on them."""
     lv = Level('spring').run(30)
     lv.coin_row(14, 3, 4)
 
@@ -161,22 +161,22 @@ def level14():
         lv.run(run)
         for dx in walkers:
             lv.walker(x + dx)
-        # Over where the runner meets them, walking towards it as they do: a stomp's bounce or a jump.
-        lv.coin_row(x + walkers[0] - 5, lv.y + 2, len(walkers) + 2)
-        lv.coin_row(x + 1, lv.y, walkers[0] - 7)
+        lv.coin_row(x + walkers[0], lv.y + 3, len(walkers))  # the stomp's height
+        lv.coin_row(x + 1, lv.y, 5)
         lv.coin_row(x + walkers[-1] + 2, lv.y, run - walkers[-1] - 3)
         if pit:
             x = lv.x
             lv.pit(pit)
             lv.coin_arc(x - 1, lv.y, pit + 2, rise=1.8)
 
-    # Learn: one walker at a time on a long meadow.
+    # Learn: one walker at a time on a long meadow; a coin machine hangs over the first, for a jump.
     group(16, [10])
+    lv.machine(lv.x - 10, 6, count=5, direction=2)
     group(16, [9], pit=2)
     # Pairs, then a three, each with a gap after it.
     group(16, [8, 10], pit=2)
-    group(18, [8, 10, 12], pit=3)
-    # One down a step.
+    group(18, [8, 10, 12], pit=2)
+    # A ledge to climb, and a walker past it.
     x = lv.x
     lv.height(5).run(8)
     lv.coin_row(x + 1, 5, 6)
@@ -189,7 +189,8 @@ def level14():
     lv.coin_arc(x - 1, 3, 8, rise=2.0)
     lv.coin_row(x + 8, 3, 3)
     lv.box(x + 10, 6)
-    group(16, [8], pit=3)
+    group(16, [8], pit=2)
+    lv.machine(lv.x - 14, 6, count=5, direction=2)
     group(18, [7, 10], pit=2)
     # The finale: the parade.
     group(26, [10, 12, 14, 16, 18])
@@ -328,7 +329,7 @@ def level23():
     def roof(run, bx, width, walker=None, hurdle=False):
         x = lv.x
         lv.run(run)
-        box = x + bx + width // 2
+        box = x + bx + width - 4  # deep under the roof: a jump to it starts well inside
         lv.brick_row(x + bx, 5, box - x - bx)
         lv.brick_row(box + 1, 5, x + bx + width - box - 1)
         lv.box(box, 5)  # set in the roof, for a jump from below
@@ -336,8 +337,6 @@ def level23():
             lv.coin_row(x + bx + 1, 6, width - 2)  # on the roof, for the hurdle's jump
         # Under the roof, but for the box's place: a jump there hits the box.
         lv.coin_row(x + bx - 1, 3, box - x - bx - 1)
-        lv.coin_row(box + 3, 3, x + bx + width - box - 2)
-        lv.coin_row(x + bx + width + 1, 3, 2)
         if hurdle:
             lv.obstacle(x + bx - 5)
         if walker is not None:
@@ -349,12 +348,12 @@ def level23():
         lv.coin_arc(x - 1, 3, w + 2, rise=1.8)
 
     # Learn: roofs over the open way.
-    roof(18, 8, 6)
-    roof(16, 7, 7, hurdle=True)
+    roof(20, 6, 11)
+    roof(18, 4, 12)
     # Walkers under the roofs, pits between.
-    roof(17, 7, 6, walker=11)
+    roof(18, 4, 11, walker=10)
     pit(3)
-    roof(18, 7, 7, walker=12)
+    roof(19, 4, 12, walker=12)
     pit(3)
     # The twist: a bridge of bricks over a pit, walked over, with coins over it.
     x = lv.x
@@ -365,7 +364,7 @@ def level23():
     lv.coin_row(x, 3, 8)
     lv.coin_row(x + 2, 6, 4)
     lv.run(6)
-    roof(17, 7, 6, walker=12)
+    roof(18, 4, 11, walker=12)
     pit(3)
     # The finale: the brick castle, a roof on a roof.
     x = lv.x
@@ -381,7 +380,7 @@ def level23():
     lv.box(x + 15, 8)
     lv.brick_row(x + 16, 8, 2)
     lv.coin_row(x + 10, 6, 10)  # on the lower roof
-    lv.coin_row(x + 1, 3, 7)
+    lv.coin_row(x + 1, 3, 2)
     lv.coin_row(x + 9, 3, 3)
     lv.coin_row(x + 19, 3, 3)
     lv.walker(x + 16)
