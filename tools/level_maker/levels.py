@@ -380,7 +380,7 @@ def level23():
     lv.box(x + 15, 8)
     lv.brick_row(x + 16, 8, 2)
     lv.coin_row(x + 10, 6, 10)  # on the lower roof
-    lv.coin_row(x + 1, 3, 2)
+    lv.coin_row(x + 1, 3, 5)
     lv.coin_row(x + 9, 3, 3)
     lv.coin_row(x + 19, 3, 3)
     lv.walker(x + 16)
