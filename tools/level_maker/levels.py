@@ -194,7 +194,6 @@ def level14():
     group(18, [7, 10], pit=2)
     # The finale: the parade.
     group(26, [10, 12, 14, 16, 18])
-    lv.coin_row(lv.x - 12, 8, 3)  # a chain's last bounce
     return finish(lv, 14)
 
 
