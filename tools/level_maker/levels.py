@@ -199,9 +199,10 @@ def level14():
 
 def level21():
     """Summer 1: the plank bridges. Pits too wide for one jump, each with a one-way plank to land on: first
-    over a shallow trench, then over deep pits with the planks getting shorter and higher, two planks in a
-    row, a plank stair up to a high landing, and the long bridge at the end: four planks across one wide
-    chasm. Coins lie along the planks; a second row above them waits for a jump from the plank."""
+    over a hollow that a miss only runs through, then over deep pits with the planks getting shorter and
+    higher, two planks in a row, a plank stair up to a high landing, and the long bridge at the end: four
+    planks across one wide chasm. Coins lie along the planks; a second row above them waits for a jump
+    from the plank."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
 
@@ -318,26 +319,23 @@ def level22():
 
 
 def level23():
-    """Summer 3: the brick roof. Low roofs of bricks over the way, the coins on their tops: a hurdle before
-    each roof gives the jump that lands up there, the runner below breaks bricks with a jump and finds the
-    surprise boxes set in the roofs. Walkers pace under the later roofs, a bridge of bricks carries the way
-    over a pit, and the level ends at the brick castle, a roof on a roof, climbed from the hurdle's jump."""
+    """Summer 3: the brick roof. Long roofs of bricks low over the way with surprise boxes set deep in them,
+    for a jump from below that breaks bricks on the way; gaps between the roofs, walkers pacing under the
+    later ones, a bridge of bricks that carries the way over a pit, and at the end the brick castle, a
+    roof on a roof: a hurdle's jump lands on the lower one, where coins lie, and the upper one's boxes are
+    hit from there. The boxes and the castle's coins are for the third star."""
     lv = Level('summer').run(26)
     lv.coin_row(14, 3, 4)
 
-    def roof(run, bx, width, walker=None, hurdle=False):
+    def roof(run, bx, width, walker=None):
         x = lv.x
         lv.run(run)
         box = x + bx + width - 4  # deep under the roof: a jump to it starts well inside
         lv.brick_row(x + bx, 5, box - x - bx)
         lv.brick_row(box + 1, 5, x + bx + width - box - 1)
         lv.box(box, 5)  # set in the roof, for a jump from below
-        if hurdle:
-            lv.coin_row(x + bx + 1, 6, width - 2)  # on the roof, for the hurdle's jump
         # Under the roof, but for the box's place: a jump there hits the box.
         lv.coin_row(x + bx - 1, 3, box - x - bx - 1)
-        if hurdle:
-            lv.obstacle(x + bx - 5)
         if walker is not None:
             lv.walker(x + walker)
 
