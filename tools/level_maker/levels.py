@@ -413,7 +413,7 @@ def level24():
     lv.wall(x + 5, 3, 5, 1)
     lv.coin_arc(x + 3, 4, 5, rise=2.0)
     # Hollows split by a pit, a spiky enemy waiting on the far side where a careless jump comes down.
-    for i, (w, spike) in enumerate([(2, 4), (2, 3), (3, 4)]):
+    for i, (w, spike) in enumerate([(3, 3), (2, 3), (3, 3)]):
         lv.run(3).slope(-2)
         lv.run(3)
         x = lv.x
