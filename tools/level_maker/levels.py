@@ -31,156 +31,426 @@ def finish(lv, seed):
 
 
 def level12():
-    """Spring 2: the widening gaps. Pits grow from two tiles to four; coins arc over each one the way a
-    jump goes, and a row hangs high over every long run for the runner who jumps there too."""
+    """Spring 2: the widening gaps. A safe trench teaches the jump, then pits grow from two tiles to three,
+    come closer together across stepping stones, hide a low stone in the middle of a wide one, and end in
+    the long leap off a hill over a four-tile chasm. Coins arc over each pit the way a jump goes; rows
+    high over the runs, the low stone's coins and the boxes are for the third star."""
     lv = Level('spring').run(20)
     lv.coin_row(13, 3, 4)
-    pits = [2, 2, 3, 3, 3, 4, 3, 4, 4, 4]
-    runs = [14, 12, 10, 14, 9, 12, 8, 11, 9]
-    for i, w in enumerate(pits):
+
+    def gap(w, run, y=3):
         x = lv.x
         lv.pit(w)
-        lv.coin_arc(x - 1, 3, w + 2, rise=1.8)
-        if i < len(runs):
-            x = lv.x
-            lv.run(runs[i])
-            if runs[i] >= 11:
-                lv.coin_row(x + runs[i] // 2 - 2, 6, 3)  # high: a jump on the flat
-            if i % 3 == 1:
-                lv.box(x + runs[i] // 2 + 2, 5)
+        lv.coin_arc(x - 1, y, w + 2, rise=1.8)
+        lv.height(y).run(run)
+
+    # Learn: a trench one tile deep; falling in costs only a jump out.
+    x = lv.x
+    lv.height(2).run(2).height(3).run(10)
+    lv.coin_arc(x - 1, 3, 4, rise=1.6)
+    lv.coin_row(x + 5, 3, 4)
+    # Pits of two, then three; a row hangs high over each long run.
+    for w, run in [(2, 12), (2, 10), (3, 12), (3, 10)]:
+        gap(w, run)
+        lv.coin_row(lv.x - run // 2 - 1, 6, 3)
+    lv.box(lv.x - 4, 6)
+    # Stepping stones: pits of two between pillars of two, one after the other.
+    for _ in range(4):
+        x = lv.x
+        lv.pit(2)
+        lv.coin_arc(x - 1, 3, 4, rise=1.6)
+        lv.run(2)
+    lv.run(8)
+    lv.coin_row(lv.x - 7, 3, 4)
+    # The twist: a wide pit with a low stone in its middle to land on and jump out from.
+    x = lv.x
+    lv.pit(7)
+    lv.block(x + 3, 0, 2, 2)
+    lv.coin_arc(x - 1, 3, 5, rise=1.6)
+    lv.coin_row(x + 3, 2, 2)  # on the low stone
+    lv.coin_arc(x + 4, 2, 5, rise=2.0)
+    lv.run(12)
+    lv.box(lv.x - 8, 6)
+    lv.coin_row(lv.x - 5, 6, 3)
+    # Three-tile pits in quick succession on short landings.
+    for run in [6, 5, 5, 12]:
+        gap(3, run)
+    lv.coin_row(lv.x - 8, 6, 3)
+    # The finale: up a hill and the long leap over a four-tile chasm back down to the meadow.
+    x = lv.x
+    lv.slope(2).run(5)
+    lv.coin_row(x + 2, 5, 5)
+    x = lv.x
+    lv.pit(4)
+    lv.coin_arc(x - 1, 5, 6, rise=1.6, dx=1.0)
+    lv.coin_row(x + 1, 9, 2)  # the leap's top, for a full jump
+    lv.height(3).run(10)
+    lv.coin_row(lv.x - 9, 3, 4)
     return finish(lv, 12)
 
 
 def level13():
-    """Spring 3: the staircase. Steps of one and two tiles climb to a lookout eight tiles up, then the
-    ground drops away in one long fall; coins lie on each step's edge and on the pillars beside the way."""
+    """Spring 3: the staircase. Single steps teach the climb, steps of two ask for a full jump, floating
+    stones climb above the way for the coins up there, broken stairs put a gap before each step, and the
+    last stairs rise to a lookout eight tiles up from which the ground drops away in one long fall with a
+    line of coins down it. Coins lie on each step's edge; those on the stones and over the treads are for
+    the third star."""
     lv = Level('spring').run(22)
     lv.coin_row(14, 3, 4)
-    for rise, n in [(1, 8), (1, 8), (-2, 10), (1, 6), (2, 8), (1, 7), (-1, 8), (2, 8), (1, 6), (1, 10)]:
+
+    def step(rise, n, high=False):
         lv.height(lv.y + rise)
         x = lv.x
         lv.run(n)
         lv.coin_row(x + 1, lv.y, 2)
-        if n >= 8:
-            lv.coin_row(x + n - 3, lv.y + 3, 2)  # over the step's far end: a jump
-    # The lookout, then the fall back to the meadow with a coin line down it.
+        if high:
+            lv.coin_row(x + n - 4, lv.y + 3, 2)  # over the tread's far end: a jump
+
+    # Learn: single steps on long treads, no pit anywhere; a missed jump only stops the runner.
+    step(1, 10)
+    step(1, 9, high=True)
+    step(-2, 8)
+    # Steps of two.
+    step(2, 9, high=True)
+    step(-1, 6)
+    step(2, 8)
+    step(-3, 8)
+    # Floating stones climb over a long tread: a way up for the third star; falling off is safe.
+    x = lv.x
+    lv.run(26)
+    for k, (dx, up) in enumerate([(3, 2), (8, 4), (13, 6)]):
+        top = lv.y + up
+        lv.block(x + dx, top - 1, top, 3)
+        lv.coin_row(x + dx, top, 3)
+    lv.box(x + 19, lv.y + 6)
+    lv.coin_row(x + 1, lv.y, 3)
+    lv.coin_row(x + 20, lv.y, 4)
+    # Broken stairs: a gap before each step, growing from two tiles to three.
+    for w, rise, n in [(2, 1, 7), (2, 1, 6), (2, 0, 5), (3, 0, 7), (2, 1, 7)]:
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, lv.y + 1, w + 2, rise=1.4)
+        step(rise, n)
+    x = lv.x
+    step(-3, 10, high=True)
+    # The finale: the stairs to the lookout, eight tiles over the meadow, and the long fall.
+    for gap, rise, n in [(0, 1, 5), (1, 2, 5), (0, 1, 4), (2, 1, 5), (0, 2, 4), (1, 1, 6)]:
+        lv.pit(gap)
+        step(rise, n)
+    lv.coin_row(lv.x - 4, lv.y + 3, 3)  # the lookout's top
     top = lv.y
     x = lv.x
-    lv.height(3).run(12)
-    lv.coin_row(x, top - 1, 5, dx=1.0, dy=-1.0)
-    lv.box(x + 8, 5)
-    for rise, n in [(1, 6), (1, 6), (-2, 8), (2, 6), (-1, 8), (-1, 10)]:
-        lv.height(lv.y + rise)
-        x = lv.x
-        lv.run(n)
-        lv.coin_row(x + 1, lv.y, 2)
+    lv.height(3).run(14)
+    lv.coin_row(x, top - 1, 7, dx=0.8, dy=-1.0)
+    lv.box(x + 10, 6)
+    for rise, n in [(1, 8), (-1, 10)]:
+        step(rise, n)
     return finish(lv, 13)
 
 
 def level14():
-    """Spring 4: walkers. They come along the meadow alone, then in pairs and threes; a stomp throws the
-    runner high, and the coins above each group are only for those who land on the walkers."""
+    """Spring 4: walkers. One comes along the meadow alone under a coin machine, then in pairs and threes
+    with gaps after them, and one past a ledge to climb; in the middle a walker paces a trench to jump or
+    to stomp, and the level ends in the parade: five walkers in a row to cross on a chain of stomps. A
+    stomp throws the runner up, and the coins over the walkers are only for those who land on them."""
     lv = Level('spring').run(30)
     lv.coin_row(14, 3, 4)
-    groups = [(1, 0), (1, 1), (2, 0), (1, 2), (2, 1), (3, 0), (2, 2), (3, 1)]
-    for i, (count, pit) in enumerate(groups):
+
+    def group(run, walkers, pit=0):
         x = lv.x
-        lv.run(14)
-        for k in range(count):
-            lv.walker(x + 9 + 2 * k)
-        lv.coin_row(x + 9, 6, count)  # the stomp's height
-        lv.coin_row(x + 1, 3, 5)
+        lv.run(run)
+        for dx in walkers:
+            lv.walker(x + dx)
+        lv.coin_row(x + walkers[0], lv.y + 3, len(walkers))  # the stomp's height
+        lv.coin_row(x + 1, lv.y, 5)
+        lv.coin_row(x + walkers[-1] + 2, lv.y, run - walkers[-1] - 3)
         if pit:
-            lv.pit(pit + 1)
-            lv.coin_arc(lv.x - pit - 2, 3, pit + 3, rise=1.8)
-        if i % 3 == 2:
-            lv.box(x + 4, 5)
+            x = lv.x
+            lv.pit(pit)
+            lv.coin_arc(x - 1, lv.y, pit + 2, rise=1.8)
+
+    # Learn: one walker at a time on a long meadow; a coin machine hangs over the first, for a jump.
+    group(16, [10])
+    lv.machine(lv.x - 10, 6, count=5, direction=2)
+    group(16, [9], pit=2)
+    # Pairs, then a three, each with a gap after it.
+    group(16, [8, 10], pit=2)
+    group(18, [8, 10, 12], pit=2)
+    # A ledge to climb, and a walker past it.
+    x = lv.x
+    lv.height(5).run(8)
+    lv.coin_row(x + 1, 5, 6)
+    lv.height(3)
+    group(12, [4])
+    # The twist: a walker paces a trench one tile deep; jump it whole or stomp the walker in it.
+    x = lv.x
+    lv.height(2).run(6).height(3).run(12)
+    lv.walker(x + 3)
+    lv.coin_arc(x - 1, 3, 8, rise=2.0)
+    lv.coin_row(x + 8, 3, 3)
+    lv.box(x + 10, 6)
+    group(16, [8], pit=2)
+    lv.machine(lv.x - 14, 6, count=5, direction=2)
+    group(18, [7, 10], pit=2)
+    # The finale: the parade.
+    group(26, [10, 12, 14, 16, 18])
     return finish(lv, 14)
 
 
 def level21():
-    """Summer 1: the plank bridges. Pits too wide for one jump, each with a one-way plank in the middle to
-    land on; coins lie along the planks, and a second row above them waits for a jump from the plank."""
+    """Summer 1: the plank bridges. Pits too wide for one jump, each with a one-way plank to land on: first
+    over a hollow that a miss only runs through, then over deep pits with the planks getting shorter and
+    higher, two planks in a row, a plank stair up to a high landing, and the long bridge at the end: four
+    planks across one wide chasm. Coins lie along the planks; a second row above them waits for a jump
+    from the plank."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
-    for i, (w, runs) in enumerate([(6, 10), (7, 10), (6, 9), (8, 10), (7, 9), (8, 11), (7, 9), (8, 10), (8, 12)]):
+
+    def bridge(w, planks, run, high=False):
+        """A pit of w with planks (offset from the pit's start, height, width) and a run after it."""
         x = lv.x
         lv.pit(w)
-        plank = x + w // 2 - 1
-        lv.platform(plank, 4 + (i % 2), 3)
-        lv.coin_row(plank, 5 + (i % 2), 3)
-        if i % 2 == 0:
-            lv.coin_row(plank + 1, 8, 1)  # over the plank: a jump from it
+        for dx, y, width in planks:
+            lv.platform(x + dx, y, width)
+            lv.coin_row(x + dx, y + 1, width)
+            if high:
+                lv.coin_row(x + dx + width // 2, y + 4, 1)  # over the plank: a jump from it
         x = lv.x
-        lv.run(runs)
-        lv.coin_row(x + 2, 3, 4)
-        if i % 3 == 2:
-            lv.box(x + 4, 5)
+        lv.run(run)
+        lv.coin_row(x + 2, lv.y, 3)
+
+    # Learn: a long plank over a hollow; a miss only runs through it and up its far slope.
+    x = lv.x
+    lv.height(1).run(6).slope(2)
+    lv.platform(x + 1, 4, 6)
+    lv.coin_row(x + 1, 5, 6)
+    lv.run(10)
+    # Deep pits, the planks shorter and higher.
+    bridge(6, [(1, 4, 4)], 10)
+    bridge(6, [(2, 4, 3)], 9, high=True)
+    bridge(7, [(2, 5, 3)], 10)
+    lv.box(lv.x - 6, 6)
+    # Two planks in a row.
+    bridge(11, [(2, 4, 3), (7, 5, 2)], 10, high=True)
+    # The twist: a plank stair up to a high landing, and down again off its end.
+    x = lv.x
+    lv.pit(10)
+    lv.platform(x + 2, 4, 3)
+    lv.platform(x + 6, 6, 3)
+    lv.coin_row(x + 2, 5, 3)
+    lv.coin_row(x + 6, 7, 3)
+    lv.height(6).run(6)
+    lv.coin_row(lv.x - 5, 6, 4)
+    lv.coin_row(lv.x - 4, 9, 2)
+    x = lv.x
+    lv.pit(2)
+    lv.height(3).run(10)
+    lv.coin_row(x, 5, 3, dy=-0.7)
+    lv.box(lv.x - 5, 6)
+    bridge(8, [(3, 4, 2)], 10, high=True)
+    bridge(7, [(2, 5, 3)], 9)
+    # The finale: the long bridge, four planks across one wide chasm.
+    x = lv.x
+    lv.pit(21)
+    for dx, y, width in [(2, 4, 3), (7, 5, 2), (12, 4, 3), (17, 5, 2)]:
+        lv.platform(x + dx, y, width)
+        lv.coin_row(x + dx, y + 1, width)
+    lv.coin_row(x + 10, 9, 4)  # the bridge's high coins, for jumps off the planks
+    lv.run(10)
+    lv.coin_row(lv.x - 8, 3, 4)
     return finish(lv, 21)
 
 
 def level22():
-    """Summer 2: the hurdles. Small obstacles stand at the edge of each pit: the boosted jump off a hurdle
-    clears gaps no plain jump can, and the highest coins hang where only that jump goes."""
+    """Summer 2: the hurdles. Small obstacles throw the runner higher than a plain jump: first on the open
+    meadow, then at the edge of pits that grow, two hurdles close together, a hurdle before a ledge three
+    tiles high that only the boosted jump reaches, and the hurdle ladder at the end, three hurdle jumps
+    over three pits one after the other. The highest coins hang where only the hurdle jump goes."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
-    for i, (w, runs) in enumerate([(3, 10), (4, 10), (4, 9), (5, 11), (4, 9), (5, 10), (5, 9), (4, 10),
-                                   (5, 10), (5, 12)]):
+
+    def hurdle_pit(w, run, high=False):
         lv.obstacle(lv.x - 2)
         x = lv.x
         lv.pit(w)
         lv.coin_arc(x - 1, 4, w + 2, rise=2.2)
+        if high:
+            lv.coin_row(x + w // 2 - 1, 8, 2)  # the hurdle jump's top
         x = lv.x
-        lv.run(runs)
-        lv.coin_row(x + 2, 3, 3)
-        if i % 2 == 1:
-            lv.coin_row(x - w, 8, 2)  # the hurdle jump's top
+        lv.run(run)
+        lv.coin_row(x + 2, lv.y, 3)
+
+    # Learn: hurdles on the open meadow; the runner steps over one, and the jump after it goes higher.
+    for run in [14, 14]:
+        x = lv.x
+        lv.run(run)
+        lv.obstacle(x + 4)
+        lv.coin_row(x + 1, 3, 3)
+        lv.coin_row(x + 5, 3, 6)
+        lv.coin_row(x + 9, 7, 2)  # only the boosted jump goes this high
+    # Hurdles at the edge of growing pits.
+    hurdle_pit(3, 11)
+    hurdle_pit(4, 11, high=True)
+    hurdle_pit(4, 7)
+    hurdle_pit(4, 12)
+    lv.box(lv.x - 6, 6)
+    # The twist: a ledge three tiles up that only the hurdle's jump reaches, with coins along it; the
+    # way on runs underneath.
+    x = lv.x
+    lv.run(18)
+    lv.obstacle(x + 3)
+    lv.block(x + 6, 5, 6, 8)
+    lv.coin_row(x + 6, 6, 8)
+    lv.coin_row(x + 4, 3, 2)
+    lv.coin_row(x + 8, 3, 4)
+    hurdle_pit(4, 12)
+    # Two hurdles close together.
+    x = lv.x
+    lv.run(14)
+    lv.obstacle(x + 3)
+    lv.obstacle(x + 8)
+    lv.coin_arc(x + 1, 4, 4, rise=2.2)
+    lv.coin_arc(x + 6, 4, 4, rise=2.2)
+    hurdle_pit(5, 12, high=True)
+    # The finale: the hurdle ladder.
+    for run, high in [(7, False), (7, True), (12, False)]:
+        hurdle_pit(4, run, high)
     return finish(lv, 22)
 
 
 def level23():
-    """Summer 3: the brick roof. Walkers patrol under low rows of bricks; a jump breaks the bricks and the
-    coins behind them, surprise boxes sit in the roof's gaps, and a stomp throws the runner onto the roof."""
+    """Summer 3: the brick roof. Long roofs of bricks low over the way with surprise boxes set deep in them,
+    for a jump from below that breaks bricks on the way; gaps between the roofs, walkers pacing under the
+    later ones, a bridge of bricks that carries the way over a pit, and at the end the brick castle, a
+    roof on a roof: a hurdle's jump lands on the lower one, where coins lie, and the upper one's boxes are
+    hit from there. The boxes and the castle's coins are for the third star."""
     lv = Level('summer').run(26)
     lv.coin_row(14, 3, 4)
-    for i in range(8):
+
+    def roof(run, bx, width, walker=None):
         x = lv.x
-        lv.run(18)
-        lv.brick_row(x + 3, 6, 5)
-        lv.coin_row(x + 5, 7, 2)  # behind the bricks
-        lv.coin_row(x + 3, 3, 5)  # under the roof
-        lv.box(x + 10, 5)
-        lv.walker(x + 13)
-        lv.coin_row(x + 1, 3, 2)
-        lv.coin_row(x + 15, 3, 2)
-        if i % 2 == 1:
-            lv.pit(3)
-            lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
+        lv.run(run)
+        box = x + bx + width - 4  # deep under the roof: a jump to it starts well inside
+        lv.brick_row(x + bx, 5, box - x - bx)
+        lv.brick_row(box + 1, 5, x + bx + width - box - 1)
+        lv.box(box, 5)  # set in the roof, for a jump from below
+        # Under the roof, but for the box's place: a jump there hits the box.
+        lv.coin_row(x + bx - 1, 3, box - x - bx - 1)
+        if walker is not None:
+            lv.walker(x + walker)
+
+    def pit(w):
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, 3, w + 2, rise=1.8)
+
+    # Learn: roofs over the open way.
+    roof(20, 6, 11)
+    roof(18, 4, 12)
+    # Walkers under the roofs, pits between.
+    roof(18, 4, 11, walker=10)
+    pit(3)
+    roof(19, 4, 12, walker=12)
+    pit(3)
+    # The twist: a bridge of bricks over a pit, walked over, with coins over it.
+    x = lv.x
+    lv.run(4)
+    x = lv.x
+    lv.pit(8)
+    lv.brick_row(x, 2, 8)
+    lv.coin_row(x, 3, 8)
+    lv.coin_row(x + 2, 6, 4)
+    lv.run(6)
+    roof(18, 4, 11, walker=12)
+    pit(3)
+    # The finale: the brick castle, a roof on a roof.
+    x = lv.x
+    lv.run(28)
+    lv.obstacle(x + 4)
+    lv.brick_row(x + 9, 5, 3)
+    lv.box(x + 12, 5)
+    lv.brick_row(x + 13, 5, 5)
+    lv.box(x + 18, 5)
+    lv.brick_row(x + 19, 5, 2)
+    lv.brick_row(x + 12, 8, 2)
+    lv.box(x + 14, 8)  # the castle's top, hit from its lower roof
+    lv.box(x + 15, 8)
+    lv.brick_row(x + 16, 8, 2)
+    lv.coin_row(x + 10, 6, 10)  # on the lower roof
+    lv.coin_row(x + 1, 3, 5)
+    lv.coin_row(x + 9, 3, 3)
+    lv.coin_row(x + 19, 3, 3)
+    lv.walker(x + 16)
     return finish(lv, 23)
 
 
 def level24():
-    """Summer 4: the valleys. The meadow rolls down into hollows and up again; spiky enemies wait at the
-    bottom of each, pits split the hollows, and coins follow the slopes."""
+    """Summer 4: the cliffs. Walls stand in the way: a low one to jump first, then hollows split by pits
+    with a spiky enemy waiting where a careless jump comes down, a wall at a pit's far side, a first
+    chimney of two walls climbed with wall jumps onto a ledge over the meadow, and at the end the tall
+    chimney, climbed jump by jump past the coins inside it. Coins follow the slopes and the jumps; those
+    in and over the chimneys and over the spikes are for the third star."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
-    lv.height(3)
-    for i in range(7):
-        lv.run(4).height(lv.y).slope(2)
+
+    def chimney(height, ledge):
+        """A wall hanging from two tiles over the ground and a wall standing in front of it, three tiles
+        apart, with a ledge on the standing wall's top: climbed by wall jumps between the two."""
+        x = lv.x
+        g = lv.y
+        lv.run(ledge + 11)
+        lv.wall(x + 2, g + 2, g + height + 2, 2)
+        lv.wall(x + 7, g, g + height, 2)
+        lv.block(x + 9, g + height - 3, g + height, ledge)
+        lv.coin_row(x + 5, g + 2, 2, dy=2.0)  # inside the chimney
+        lv.coin_row(x + 5, g + height - 1, 2)
+        lv.coin_row(x + 10, g + height, ledge - 2)
+        lv.coin_row(x + ledge + 9, g, 2)
+
+    # Learn: a low wall, jumped whole.
+    x = lv.x
+    lv.run(12)
+    lv.wall(x + 5, 3, 5, 1)
+    lv.coin_arc(x + 3, 4, 5, rise=2.0)
+    # Hollows split by a pit, a spiky enemy waiting on the far side where a careless jump comes down.
+    for i, (w, spike) in enumerate([(3, 3), (2, 3), (3, 3)]):
+        lv.run(3).slope(-2)
+        lv.run(3)
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, lv.y, w + 2, rise=1.8)
+        x = lv.x
+        lv.run(spike + 3)
+        lv.spiky(x + spike)
+        lv.coin_row(x, lv.y, spike)
+        lv.coin_row(x + spike, lv.y + 3, 1)  # over the spiky
+        lv.slope(2)
         x = lv.x
         lv.run(5)
-        lv.coin_row(x, lv.y, 5)
-        lv.slope(-2)
-        x = lv.x
-        lv.run(8)
-        lv.spiky(x + 4)
-        lv.coin_arc(x + 2, 3, 5, rise=2.0)
-        lv.coin_row(x, 3, 2)
-        if i % 2 == 0:
-            lv.pit(3)
-            lv.coin_arc(lv.x - 4, 3, 5, rise=1.8)
-        else:
-            lv.coin_row(x + 3, 7, 3)  # high over the spiky
+        lv.coin_row(x, lv.y, 4)
+    # A wall at a pit's far side: jumped from the edge.
+    x = lv.x
+    lv.pit(3)
+    lv.coin_arc(x - 1, 4, 5, rise=2.0)
+    lv.run(12)
+    lv.wall(x + 5, 3, 5, 1)
+    lv.coin_arc(x + 3, 4, 5, rise=2.0)
+    # The first chimney, over the meadow: the runner waits at its wall for the jump in.
+    chimney(7, 8)
+    lv.run(6)
+    lv.coin_row(lv.x - 6, 3, 4)
+    # The finale: the tall chimney, and the long ledge off its top.
+    chimney(9, 10)
+    lv.run(4).slope(-2)
+    lv.run(3)
+    x = lv.x
+    lv.pit(3)
+    lv.coin_arc(x - 1, lv.y, 5, rise=1.8)
+    x = lv.x
+    lv.run(7)
+    lv.spiky(x + 3)
+    lv.coin_row(x, lv.y, 3)
+    lv.slope(2)
     return finish(lv, 24)
 
 
