@@ -7,11 +7,36 @@
 #include "engine/core/math.hpp"
 #include "engine/physics/physics.hpp"
 
+#include <atomic>
 #include <cstdint>
 
 namespace engine {
 
 class Physics;
+
+// A collider's trigger flag: read and set as a bool. Every setting anywhere is counted, so that the physics
+// can tell that no flag has changed without looking at every collider before a ray.
+class TriggerFlag {
+public:
+    TriggerFlag() = default;
+    TriggerFlag(const TriggerFlag& o) : value_(o.value_) { Count(); }
+    TriggerFlag& operator=(bool value) {
+        value_ = value;
+        Count();
+        return *this;
+    }
+    TriggerFlag& operator=(const TriggerFlag& o) { return *this = o.value_; }
+    operator bool() const { return value_; }
+
+    // How many times any flag has been set.
+    static std::uint64_t settings() { return settings_.load(std::memory_order_relaxed); }
+
+private:
+    static void Count() { settings_.fetch_add(1, std::memory_order_relaxed); }
+
+    bool value_ = false;
+    static inline std::atomic<std::uint64_t> settings_{0};
+};
 
 class Collider : public Behaviour {
 public:
@@ -19,7 +44,7 @@ public:
     Collider(const Collider& o) : Behaviour(o), isTrigger(o.isTrigger) {}
 
     // A trigger reports contacts and is never met by rays.
-    bool isTrigger = false;
+    TriggerFlag isTrigger;
 
     void OnEnable() override;
     void OnDisable() override;
