@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -74,6 +75,16 @@ protected:
     virtual bool IsInnerFace(std::uint32_t /*shapeKey*/, Vector2 /*point*/, Vector2 /*normal*/) const {
         return false;
     }
+    // For a collider that finds its own shapes: a world box such that ShapesNear visits nothing for an
+    // area wholly outside it (rays then pass the collider without asking). Everywhere until set.
+    void SetShapesReach(Vector2 lower, Vector2 upper) {
+        reachLower_ = lower;
+        reachUpper_ = upper;
+    }
+    bool OutOfReach(Vector2 lower, Vector2 upper) const {
+        return lower.x > reachUpper_.x || upper.x < reachLower_.x || lower.y > reachUpper_.y ||
+               upper.y < reachLower_.y;
+    }
 
 private:
     Physics* physics_ = nullptr;  // where the shapes are, while registered
@@ -83,6 +94,8 @@ private:
     bool reshaped_ = false;       // some shapes came or went: this collider's contacts are re-checked
     int lastLayer_ = 0;
     bool lastTrigger_ = false;
+    Vector2 reachLower_{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    Vector2 reachUpper_{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
 };
 
 } // namespace engine

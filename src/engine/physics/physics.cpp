@@ -552,11 +552,13 @@ struct Physics::Impl {
             if (solid.kind == RayKind::FarBox || b.maxX < lower.x || b.minY > upper.y || b.maxY < lower.y) {
                 continue;
             }
-            const Collider& c = *shapes[static_cast<std::size_t>(solid.id)].owner;
-            if (c.isTrigger || !callback.mask.Contains(c.sceneObject().layer())) {
+            // The box first, from the list alone: the ray's own box goes here, without a look at its
+            // collider.
+            if (BoxRayCannotHit(b, from, to)) {
                 continue;
             }
-            if (!BoxRayCannotHit(b, from, to)) {
+            const Collider& c = *shapes[static_cast<std::size_t>(solid.id)].owner;
+            if (!c.isTrigger && callback.mask.Contains(c.sceneObject().layer())) {
                 return true;
             }
         }
@@ -575,7 +577,11 @@ struct Physics::Impl {
             }
             // Up to where the ray can still meet something nearer.
             const b2Vec2 end = input.p1 + visitor.input.maxFraction * (input.p2 - input.p1);
-            c->ShapesNear(FromB2(b2Min(input.p1, end)), FromB2(b2Max(input.p1, end)), visitor);
+            const Vector2 lower = FromB2(b2Min(input.p1, end));
+            const Vector2 upper = FromB2(b2Max(input.p1, end));
+            if (!c->OutOfReach(lower, upper)) {
+                c->ShapesNear(lower, upper, visitor);
+            }
         }
     }
 

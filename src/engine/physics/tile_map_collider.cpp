@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -82,6 +83,8 @@ void TileMapCollider::BuildAll(Physics& physics) {
     builtAt_ = sceneObject().TransformPoint({0, 0});
     builtScale_ = sceneObject().TransformPoint({1, 1}) - builtAt_;
     anyShape_ = false;
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    SetShapesReach({kInfinity, kInfinity}, {-kInfinity, -kInfinity});
     cells_.assign(static_cast<std::size_t>(map_->width() * map_->height()), kNoShape);
     for (int y = 0; y < map_->height(); ++y) {
         for (int x = 0; x < map_->width(); ++x) {
@@ -123,6 +126,11 @@ void TileMapCollider::BuildCell(Physics& physics, int gridX, int gridY) {
                        ? Vector2{std::max(shapesUpper_.x, cellUpper.x), std::max(shapesUpper_.y, cellUpper.y)}
                        : cellUpper;
     anyShape_ = true;
+    // More than two cells from every shape: the cells VisitCellsNear works out, which reach a thousandth
+    // of a cell past the area, would hold none with a shape (working out the cells only rounds, and does
+    // so in order, so an area further out never lands on a nearer cell).
+    const Vector2 margin{2.0f * std::abs(builtScale_.x), 2.0f * std::abs(builtScale_.y)};
+    SetShapesReach(shapesLower_ - margin, shapesUpper_ + margin);
     switch (shape) {
     case TileShape::Full:
         slot = physics.CreateBox(*this, Bounds::FromMinMax(lowerLeft, upperRight), key);
@@ -168,12 +176,8 @@ void TileMapCollider::OnTilesReset() {
 }
 
 void TileMapCollider::ShapesNear(Vector2 lower, Vector2 upper, ShapeVisitor& visitor) const {
-    // More than two cells from every shape: the cells VisitCellsNear works out, which reach a thousandth
-    // of a cell past the area, would hold none with a shape (working out the cells only rounds, and does
-    // so in order, so an area further out never lands on a nearer cell). Most rays pass most maps so.
-    const Vector2 margin{2.0f * std::abs(builtScale_.x), 2.0f * std::abs(builtScale_.y)};
-    if (!anyShape_ || lower.x > shapesUpper_.x + margin.x || upper.x < shapesLower_.x - margin.x ||
-        lower.y > shapesUpper_.y + margin.y || upper.y < shapesLower_.y - margin.y) {
+    // Most rays pass most maps far from any shape (the physics asks OutOfReach itself before it calls).
+    if (OutOfReach(lower, upper)) {
         return;
     }
     VisitCellsNear(lower, upper, visitor);

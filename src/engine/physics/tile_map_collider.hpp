@@ -51,7 +51,7 @@ private:
     Vector2 builtAt_;
     Vector2 builtScale_{1, 1};
     // A world box around every cell given a shape since the grid was last built (cleared cells stay in
-    // it): rays that pass further away look at no cell.
+    // it): rays more than two cells from it look at no cell (see ShapesNear and SetShapesReach).
     bool anyShape_ = false;
     Vector2 shapesLower_;
     Vector2 shapesUpper_;
