@@ -228,6 +228,7 @@ void SceneObject::Translate(Vector3 delta) {
 
 void SceneObject::TransformChanged() {
     transformVersion_ = ++world_->transformClock_;
+    world_->lastTransformChanged_ = id_;
 }
 
 void SceneObject::HierarchyChanged() {
@@ -242,7 +243,7 @@ std::uint64_t SceneObject::hierarchyVersion() const {
     return o->hierarchyVersion_;
 }
 
-std::uint64_t SceneObject::transformVersion() const {
+std::uint64_t SceneObject::ChainTransformVersion() const {
     // Versions come from one clock, so the newest in the chain tells whether anything in it changed.
     std::uint64_t newest = transformVersion_;
     for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) {

@@ -115,7 +115,11 @@ public:
     Vector2 InverseTransformPoint(Vector2 world) const { return localToWorld().Inverse().Apply(world); }
     // Grows whenever the world transform may have changed: this object's or an ancestor's local values, or
     // its place in the hierarchy. Lets colliders and renderers skip objects that did not move.
-    std::uint64_t transformVersion() const;
+    std::uint64_t transformVersion() const {
+        // A root's is its own: asked for every collider before most rays, so kept out of line only for
+        // children.
+        return parent_ == nullptr ? transformVersion_ : ChainTransformVersion();
+    }
     // Changes whenever the tree this object belongs to (its root and everything under it) changes shape:
     // an object added, moved, destroyed, activated or deactivated in it, or a behaviour added, enabled or
     // disabled on one of its objects. Values are never reused, so a cache of what a tree holds is current
@@ -168,6 +172,7 @@ private:
     void Attach(std::unique_ptr<Behaviour> behaviour);
     Affine LocalMatrix() const;
     void TransformChanged();
+    std::uint64_t ChainTransformVersion() const;
     // The tree this object belongs to changed shape (see hierarchyVersion).
     void HierarchyChanged();
 

@@ -172,6 +172,8 @@ public:
     // Advances with every change of any object's transform (see SceneObject::transformVersion): while it
     // stands still, nothing has moved.
     std::uint64_t transformClock() const { return transformClock_; }
+    // The object whose transform changed last, when the clock last advanced (it may be gone since).
+    ObjectId lastTransformChanged() const { return lastTransformChanged_; }
 
     // Counts for tests and reports.
     int ObjectCount() const;
@@ -263,6 +265,7 @@ private:
     int requestedScene_ = -1; // build index of a LoadScene request
     bool compactBehaviours_ = false;
     std::uint64_t transformClock_ = 0; // see SceneObject::transformVersion
+    ObjectId lastTransformChanged_;
     std::uint64_t hierarchyClock_ = 0; // see SceneObject::hierarchyVersion
 };
 

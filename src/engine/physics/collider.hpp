@@ -7,11 +7,37 @@
 #include "engine/core/math.hpp"
 #include "engine/physics/physics.hpp"
 
+#include <atomic>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
 class Physics;
+
+// A collider's trigger flag: read and set as a bool. Every setting anywhere is counted, so that the physics
+// can tell that no flag has changed without looking at every collider before a ray.
+class TriggerFlag {
+public:
+    TriggerFlag() = default;
+    TriggerFlag(const TriggerFlag& o) : value_(o.value_) { Count(); }
+    TriggerFlag& operator=(bool value) {
+        value_ = value;
+        Count();
+        return *this;
+    }
+    TriggerFlag& operator=(const TriggerFlag& o) { return *this = o.value_; }
+    operator bool() const { return value_; }
+
+    // How many times any flag has been set.
+    static std::uint64_t settings() { return settings_.load(std::memory_order_relaxed); }
+
+private:
+    static void Count() { settings_.fetch_add(1, std::memory_order_relaxed); }
+
+    bool value_ = false;
+    static inline std::atomic<std::uint64_t> settings_{0};
+};
 
 class Collider : public Behaviour {
 public:
@@ -19,7 +45,7 @@ public:
     Collider(const Collider& o) : Behaviour(o), isTrigger(o.isTrigger) {}
 
     // A trigger reports contacts and is never met by rays.
-    bool isTrigger = false;
+    TriggerFlag isTrigger;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -49,6 +75,16 @@ protected:
     virtual bool IsInnerFace(std::uint32_t /*shapeKey*/, Vector2 /*point*/, Vector2 /*normal*/) const {
         return false;
     }
+    // For a collider that finds its own shapes: a world box such that ShapesNear visits nothing for an
+    // area wholly outside it (rays then pass the collider without asking). Everywhere until set.
+    void SetShapesReach(Vector2 lower, Vector2 upper) {
+        reachLower_ = lower;
+        reachUpper_ = upper;
+    }
+    bool OutOfReach(Vector2 lower, Vector2 upper) const {
+        return lower.x > reachUpper_.x || upper.x < reachLower_.x || lower.y > reachUpper_.y ||
+               upper.y < reachLower_.y;
+    }
 
 private:
     Physics* physics_ = nullptr;  // where the shapes are, while registered
@@ -58,6 +94,8 @@ private:
     bool reshaped_ = false;       // some shapes came or went: this collider's contacts are re-checked
     int lastLayer_ = 0;
     bool lastTrigger_ = false;
+    Vector2 reachLower_{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    Vector2 reachUpper_{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/physics.hpp"
 
 #include "engine/core/world.hpp"
+#include "engine/physics/box_ray_cast.hpp"
 #include "engine/physics/collider.hpp"
 
 #include <box2d/b2_collision.h>
@@ -12,7 +13,9 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -52,6 +55,13 @@ ShapeId ShapeOf(void* userData) {
 } // namespace
 
 struct Physics::Impl {
+    // How rays treat a shape. A box within kBoxRayLimit is tested with BoxRayCast and may be ruled out by
+    // BoxRayCannotHit. A box wholly more than twice kBoxRayLimit out on either axis is missed by every ray
+    // within kBoxRayLimit: through a side the ray runs parallel to, leaves before it starts (the side is
+    // over 2^20 behind its start and the ray at most 2^21 long), or reaches at more than 1.5 of its length.
+    // Anything else takes Box2D's polygon test.
+    enum class RayKind : std::uint8_t { Box, FarBox, Polygon };
+
     // One shape of a collider: a convex polygon in world coordinates with its proxy in a tree. Free
     // records are chained through `nextInCollider`.
     struct Shape {
@@ -62,6 +72,10 @@ struct Physics::Impl {
         std::int32_t proxy = b2_nullNode;
         bool inTriggerTree = false;
         bool inGridTree = false; // a solid of a collider that finds its own shapes for rays
+        // What rays may assume of the shape (see RayKind), and its sides as the polygon has them.
+        RayKind rayKind = RayKind::Polygon;
+        RayBox rayBox;
+        std::int32_t solidIndex = -1; // its place in `solidBoxes` while in the rays' tree
         ShapeId previousInCollider = kNoShape;
         ShapeId nextInCollider = kNoShape;
     };
@@ -86,6 +100,18 @@ struct Physics::Impl {
     b2DynamicTree solids;
     b2DynamicTree triggers;
     b2DynamicTree gridSolids;
+    // The shapes of the rays' tree again, as a list sorted by `key`: a ray first looks here whether any of
+    // them can be hit at all, and walks the tree only when one can (see MaySeeSolids). The key is a box's
+    // left side; polygons go first.
+    struct SolidBox {
+        RayBox box;
+        float key = 0;
+        ShapeId id = kNoShape;
+        RayKind kind = RayKind::Polygon;
+    };
+    std::vector<SolidBox> solidBoxes;
+    int solidPolygons = 0;           // shapes in the rays' tree of RayKind::Polygon
+    float widestSolid = 0.0f;        // no RayKind::Box shape there has been wider; never shrinks
     std::vector<Collider*> findsOwn; // registered colliders that find their own shapes for rays
     std::vector<Shape> shapes;
     ShapeId freeShapes = kNoShape;
@@ -94,6 +120,7 @@ struct Physics::Impl {
     // What a ray query checks of each collider before the ray is cast: the transform version of its object
     // when its shapes were last brought up to date (kAlwaysSync: every query looks again).
     struct Watch {
+        Collider* collider = nullptr;
         const SceneObject* object = nullptr;
         std::uint64_t version = 0;
     };
@@ -102,6 +129,13 @@ struct Physics::Impl {
     std::vector<Collider*> colliders; // registered, by slot
     std::vector<ShapeList> lists;     // by collider slot
     std::vector<Watch> watches;       // by collider slot
+    int waiting = 0;                  // watches at kAlwaysSync
+    // Registered colliders by their objects, sorted by object: for the colliders of one object at once.
+    struct ObjectSlot {
+        const SceneObject* object;
+        std::uint32_t slot;
+    };
+    std::vector<ObjectSlot> byObject;
     std::vector<Collider*> fresh;     // registered since the last contact pass
     std::vector<ShapeId> addedShapes; // shapes added to registered colliders since the last contact pass
     std::uint32_t nextId = 1;
@@ -115,12 +149,15 @@ struct Physics::Impl {
     Physics* self = nullptr;
     World* world = nullptr;
     std::uint64_t syncedClock = 0;
+    std::uint64_t seenTriggerSettings = ~std::uint64_t{0}; // TriggerFlag::settings() at the last full look
 
     Impl() {
         shapes.reserve(256);
+        solidBoxes.reserve(256);
         colliders.reserve(128);
         lists.reserve(128);
         watches.reserve(128);
+        byObject.reserve(128);
         findsOwn.reserve(16);
         fresh.reserve(64);
         addedShapes.reserve(64);
@@ -167,6 +204,80 @@ struct Physics::Impl {
         s.inTriggerTree = s.owner->isTrigger;
         s.inGridTree = !s.inTriggerTree && s.owner->FindsOwnShapes();
         s.proxy = TreeOf(s).CreateProxy(s.box, ToUserData(id));
+        if (!s.inTriggerTree && !s.inGridTree) {
+            s.solidIndex = static_cast<std::int32_t>(solidBoxes.size());
+            solidBoxes.push_back({});
+            solidPolygons += s.rayKind == RayKind::Polygon ? 1 : 0;
+            PlaceSolid(id);
+        }
+    }
+
+    void DestroyProxy(Shape& s) {
+        TreeOf(s).DestroyProxy(s.proxy);
+        if (s.solidIndex >= 0) {
+            // Closed up in order.
+            for (auto i = static_cast<std::size_t>(s.solidIndex); i + 1 < solidBoxes.size(); ++i) {
+                solidBoxes[i] = solidBoxes[i + 1];
+                shapes[static_cast<std::size_t>(solidBoxes[i].id)].solidIndex = static_cast<std::int32_t>(i);
+            }
+            solidBoxes.pop_back();
+            solidPolygons -= s.rayKind == RayKind::Polygon ? 1 : 0;
+            s.solidIndex = -1;
+        }
+    }
+
+    // Writes the shape's entry in `solidBoxes` anew and moves it to its place in the order: a moved box
+    // mostly stays where it was or steps past a neighbour or two.
+    void PlaceSolid(ShapeId id) {
+        const Shape& s = shapes[static_cast<std::size_t>(id)];
+        auto index = static_cast<std::size_t>(s.solidIndex);
+        SolidBox moving;
+        moving.box = s.rayBox;
+        moving.key = s.rayKind == RayKind::Polygon ? -std::numeric_limits<float>::infinity() : s.rayBox.minX;
+        moving.id = id;
+        moving.kind = s.rayKind;
+        if (s.rayKind == RayKind::Box) {
+            widestSolid = std::max(widestSolid, s.rayBox.maxX - s.rayBox.minX);
+        }
+        while (index > 0 && solidBoxes[index - 1].key > moving.key) {
+            SetSolid(index, solidBoxes[index - 1]);
+            --index;
+        }
+        while (index + 1 < solidBoxes.size() && solidBoxes[index + 1].key < moving.key) {
+            SetSolid(index, solidBoxes[index + 1]);
+            ++index;
+        }
+        SetSolid(index, moving);
+    }
+
+    void SetSolid(std::size_t index, const SolidBox& entry) {
+        solidBoxes[index] = entry;
+        shapes[static_cast<std::size_t>(entry.id)].solidIndex = static_cast<std::int32_t>(index);
+    }
+
+    // The box ray test's view of a shape, after its polygon changed.
+    void SetRayBox(ShapeId id, bool axisAligned) {
+        Shape& s = shapes[static_cast<std::size_t>(id)];
+        // b2PolygonShape::SetAsBox puts the corners from the lower left counter-clockwise, and side i
+        // (bottom, right, top, left) runs from corner i: each side's place is taken from its own corner.
+        const b2Vec2* corner = s.polygon.m_vertices;
+        const RayKind was = s.rayKind;
+        const RayBox& b = s.rayBox = {corner[3].x, corner[0].y, corner[1].x, corner[2].y};
+        constexpr float kFar = 2.0f * kBoxRayLimit;
+        if (!axisAligned || !(b.minX <= b.maxX && b.minY <= b.maxY) || !std::isfinite(b.minX) ||
+            !std::isfinite(b.minY) || !std::isfinite(b.maxX) || !std::isfinite(b.maxY)) {
+            s.rayKind = RayKind::Polygon;
+        } else if (WithinBoxRayLimit({b.minX, b.minY}) && WithinBoxRayLimit({b.maxX, b.maxY})) {
+            s.rayKind = RayKind::Box;
+        } else if (b.maxX < -kFar || b.minX > kFar || b.maxY < -kFar || b.minY > kFar) {
+            s.rayKind = RayKind::FarBox;
+        } else {
+            s.rayKind = RayKind::Polygon;
+        }
+        if (s.solidIndex >= 0) {
+            solidPolygons += (s.rayKind == RayKind::Polygon ? 1 : 0) - (was == RayKind::Polygon ? 1 : 0);
+            PlaceSolid(id);
+        }
     }
 
     void Insert(ShapeId id) {
@@ -182,7 +293,7 @@ struct Physics::Impl {
     void Free(ShapeId id) {
         Shape& s = shapes[static_cast<std::size_t>(id)];
         assert(s.owner != nullptr);
-        TreeOf(s).DestroyProxy(s.proxy);
+        DestroyProxy(s);
         ShapeList& list = lists[s.owner->slot_];
         if (s.previousInCollider != kNoShape) {
             shapes[static_cast<std::size_t>(s.previousInCollider)].nextInCollider = s.nextInCollider;
@@ -215,17 +326,45 @@ struct Physics::Impl {
             moved = true;
         }
         c.moved_ = c.moved_ || moved;
-        Watch& watch = watches[c.slot_];
-        watch.version = c.SyncEveryQuery() ? kAlwaysSync : watch.object->transformVersion();
+        SetVersion(watches[c.slot_], c.SyncEveryQuery());
         return moved;
+    }
+
+    void SetVersion(Watch& watch, bool always) {
+        waiting -= watch.version == kAlwaysSync ? 1 : 0;
+        watch.version = always ? kAlwaysSync : watch.object->transformVersion();
+        waiting += watch.version == kAlwaysSync ? 1 : 0;
+    }
+
+    std::vector<ObjectSlot>::iterator FirstOf(const SceneObject* object) {
+        return std::lower_bound(
+            byObject.begin(), byObject.end(), object,
+            [](const ObjectSlot& e, const SceneObject* o) { return std::less<>()(e.object, o); });
+    }
+
+    void Unlist(const SceneObject* object, std::uint32_t slot) {
+        for (auto it = FirstOf(object); it != byObject.end() && it->object == object; ++it) {
+            if (it->slot == slot) {
+                byObject.erase(it);
+                return;
+            }
+        }
+    }
+
+    void Renumber(const SceneObject* object, std::uint32_t from, std::uint32_t to) {
+        for (auto it = FirstOf(object); it != byObject.end() && it->object == object; ++it) {
+            if (it->slot == from) {
+                it->slot = to;
+                return;
+            }
+        }
     }
 
     // A collider that became a trigger, or stopped being one, takes its shapes to the other tree.
     void MoveToTree(Collider& c) {
         for (ShapeId id = lists[c.slot_].first; id != kNoShape;
              id = shapes[static_cast<std::size_t>(id)].nextInCollider) {
-            Shape& s = shapes[static_cast<std::size_t>(id)];
-            TreeOf(s).DestroyProxy(s.proxy);
+            DestroyProxy(shapes[static_cast<std::size_t>(id)]);
             AddProxy(id);
         }
     }
@@ -250,14 +389,17 @@ struct Physics::Impl {
     }
 
     void SyncMoved() {
-        for (std::size_t slot = 0; slot < colliders.size(); ++slot) {
-            Collider& c = *colliders[slot];
-            const Watch& watch = watches[slot];
-            if (c.isTrigger != c.lastTrigger_) {
-                Sync(c);
-            } else if (c.isTrigger) {
-                continue; // rays never meet a trigger: where it is matters to the contact pass only
-            } else if (watch.version == kAlwaysSync || watch.object->transformVersion() != watch.version) {
+        if (SyncOneMover()) {
+            syncedClock = world->transformClock();
+            return;
+        }
+        // Run before most rays, so kept to a few loads a collider. Syncing adds and removes no collider, so
+        // the list stays where it is. No object's version ever reaches kAlwaysSync.
+        for (const Watch& watch : watches) {
+            Collider& c = *watch.collider;
+            // Rays never meet a trigger: where it is matters to the contact pass only.
+            if (c.isTrigger != c.lastTrigger_ ||
+                (!c.isTrigger && watch.object->transformVersion() != watch.version)) {
                 Sync(c);
             }
         }
@@ -267,6 +409,57 @@ struct Physics::Impl {
             }
         }
         syncedClock = world->transformClock();
+    }
+
+    // When one transform change is all there was since the last sync, and no trigger flag was set: only
+    // colliders of that object and of objects under it can have moved, and only those (with any that
+    // waits for something) are looked at, by the same rule and in the same order as SyncMoved's. False
+    // when that does not apply.
+    bool SyncOneMover() {
+        if (world->transformClock() != syncedClock + 1 || TriggerFlag::settings() != seenTriggerSettings) {
+            seenTriggerSettings = TriggerFlag::settings();
+            return false;
+        }
+        const SceneObject* moved = world->Resolve(world->lastTransformChanged());
+        if (moved == nullptr || waiting > 0) {
+            return false;
+        }
+        // The colliders of the moved object and of those under it, up to a few.
+        std::array<std::uint32_t, 16> found;
+        std::size_t count = 0;
+        std::array<const SceneObject*, 32> pending;
+        std::size_t left = 0;
+        pending[left++] = moved;
+        while (left > 0) {
+            const SceneObject* o = pending[--left];
+            for (auto it = FirstOf(o); it != byObject.end() && it->object == o; ++it) {
+                if (count == found.size()) {
+                    return false;
+                }
+                found[count++] = it->slot;
+            }
+            for (const SceneObject* child : o->children()) {
+                if (left == pending.size()) {
+                    return false;
+                }
+                pending[left++] = child;
+            }
+        }
+        std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            const Watch& watch = watches[found[i]];
+            Collider& c = *watch.collider;
+            if (c.isTrigger != c.lastTrigger_ ||
+                (!c.isTrigger && watch.object->transformVersion() != watch.version)) {
+                Sync(c);
+            }
+        }
+        for (Collider* c : fresh) {
+            if (c != nullptr) {
+                Sync(*c);
+            }
+        }
+        return true;
     }
 
     void SyncAll() {
@@ -285,6 +478,7 @@ struct Physics::Impl {
         LayerMask mask;
         b2Vec2 from;
         b2Vec2 to;
+        bool boxTests; // the ray keeps to kBoxRayLimit: boxes take BoxRayCast
         RaycastHit best;
 
         float RayCastCallback(const b2RayCastInput& input, std::int32_t proxy) {
@@ -299,7 +493,14 @@ struct Physics::Impl {
                 return input.maxFraction;
             }
             b2RayCastOutput out;
-            if (!s.polygon.RayCast(&out, input, Identity(), 0)) {
+            if (s.rayKind == RayKind::Box && boxTests) {
+                BoxRayHit hit;
+                if (!BoxRayCast(s.rayBox, FromB2(input.p1), FromB2(input.p2), input.maxFraction, hit)) {
+                    return input.maxFraction;
+                }
+                out.fraction = hit.fraction;
+                out.normal = ToB2(hit.normal);
+            } else if (!s.polygon.RayCast(&out, input, Identity(), 0)) {
                 return input.maxFraction;
             }
             const Vector2 point = FromB2(from + out.fraction * (to - from));
@@ -328,6 +529,42 @@ struct Physics::Impl {
         }
     };
 
+    // Whether any shape of the rays' tree may be hit by the ray, under any limit on its fraction: false
+    // only when every box in `mask` that is not a trigger is ruled out by BoxRayCannotHit, so that walking
+    // the tree would meet nothing. Boxes more than a unit away from the ray's box are ruled out unasked:
+    // within kBoxRayLimit rounding moves no difference by more than 1/16, so such a box is missed through a
+    // side the ray runs parallel to outside it, leaves before it starts or reaches beyond its end.
+    bool MaySeeSolids(const RayCallback& callback) const {
+        if (!callback.boxTests || solidPolygons > 0) {
+            return !solidBoxes.empty();
+        }
+        const Vector2 from = FromB2(callback.from);
+        const Vector2 to = FromB2(callback.to);
+        const Vector2 lower{std::min(from.x, to.x) - 1.0f, std::min(from.y, to.y) - 1.0f};
+        const Vector2 upper{std::max(from.x, to.x) + 1.0f, std::max(from.y, to.y) + 1.0f};
+        // Boxes whose left side is further left than the widest box (and a unit more) end left of `lower`.
+        const float first = lower.x - (widestSolid + 1.0f);
+        const auto begin = std::lower_bound(solidBoxes.begin(), solidBoxes.end(), first,
+                                            [](const SolidBox& e, float key) { return e.key < key; });
+        for (auto it = begin; it != solidBoxes.end() && !(it->key > upper.x); ++it) {
+            const SolidBox& solid = *it;
+            const RayBox& b = solid.box;
+            if (solid.kind == RayKind::FarBox || b.maxX < lower.x || b.minY > upper.y || b.maxY < lower.y) {
+                continue;
+            }
+            // The box first, from the list alone: the ray's own box goes here, without a look at its
+            // collider.
+            if (BoxRayCannotHit(b, from, to)) {
+                continue;
+            }
+            const Collider& c = *shapes[static_cast<std::size_t>(solid.id)].owner;
+            if (!c.isTrigger && callback.mask.Contains(c.sceneObject().layer())) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void CastAtOwnShapes(RayCallback& callback, const b2RayCastInput& input) const {
         OwnShapeVisitor visitor;
         visitor.callback = &callback;
@@ -340,7 +577,11 @@ struct Physics::Impl {
             }
             // Up to where the ray can still meet something nearer.
             const b2Vec2 end = input.p1 + visitor.input.maxFraction * (input.p2 - input.p1);
-            c->ShapesNear(FromB2(b2Min(input.p1, end)), FromB2(b2Max(input.p1, end)), visitor);
+            const Vector2 lower = FromB2(b2Min(input.p1, end));
+            const Vector2 upper = FromB2(b2Max(input.p1, end));
+            if (!c->OutOfReach(lower, upper)) {
+                c->ShapesNear(lower, upper, visitor);
+            }
         }
     }
 
@@ -505,12 +746,16 @@ RaycastHit Physics::Raycast(Vector2 origin, Vector2 direction, float distance, L
     impl.SyncForQuery();
 
     const Vector2 unit = direction / length;
-    Impl::RayCallback callback{&impl, mask, ToB2(origin), ToB2(origin + unit * distance), {}};
+    const Vector2 end = origin + unit * distance;
+    const bool boxTests = WithinBoxRayLimit(origin) && WithinBoxRayLimit(end);
+    Impl::RayCallback callback{&impl, mask, ToB2(origin), ToB2(end), boxTests, {}};
     b2RayCastInput input;
     input.p1 = callback.from;
     input.p2 = callback.to;
     input.maxFraction = 1.0f;
-    impl.solids.RayCast(&callback, input);
+    if (impl.MaySeeSolids(callback)) {
+        impl.solids.RayCast(&callback, input);
+    }
     impl.CastAtOwnShapes(callback, input);
     callback.best.distance = callback.best.fraction * distance;
     return callback.best;
@@ -580,7 +825,14 @@ void Physics::Add(Collider& collider) {
     collider.lastTrigger_ = collider.isTrigger;
     impl.colliders.push_back(&collider);
     impl.lists.push_back({});
-    impl.watches.push_back({&collider.sceneObject(), Impl::kAlwaysSync});
+    impl.watches.push_back({&collider, &collider.sceneObject(), Impl::kAlwaysSync});
+    ++impl.waiting;
+    const SceneObject* object = &collider.sceneObject();
+    auto place = impl.FirstOf(object);
+    while (place != impl.byObject.end() && place->object == object) {
+        ++place;
+    }
+    impl.byObject.insert(place, {object, collider.slot_});
     if (collider.FindsOwnShapes()) {
         impl.findsOwn.push_back(&collider);
     }
@@ -606,6 +858,11 @@ void Physics::Remove(Collider& collider) {
     // Swap the last collider into the free slot.
     const std::uint32_t slot = collider.slot_;
     Collider* last = impl.colliders.back();
+    impl.waiting -= impl.watches[slot].version == Impl::kAlwaysSync ? 1 : 0;
+    impl.Unlist(&collider.sceneObject(), slot);
+    if (last != &collider) {
+        impl.Renumber(&last->sceneObject(), last->slot_, slot);
+    }
     impl.colliders[slot] = last;
     impl.lists[slot] = impl.lists.back();
     impl.watches[slot] = impl.watches.back();
@@ -621,6 +878,7 @@ ShapeId Physics::CreateBox(Collider& owner, const Bounds& box, std::uint32_t key
     const ShapeId id = impl_->AllocateShape(owner, key);
     Impl::Shape& s = impl_->shapes[static_cast<std::size_t>(id)];
     s.polygon.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
+    impl_->SetRayBox(id, true);
     impl_->Insert(id);
     return id;
 }
@@ -635,6 +893,7 @@ ShapeId Physics::CreatePolygon(Collider& owner, const Vector2* points, int count
         vertices[i] = ToB2(points[i]);
     }
     s.polygon.Set(vertices, count);
+    impl_->SetRayBox(id, false);
     impl_->Insert(id);
     return id;
 }
@@ -644,6 +903,7 @@ void Physics::MoveBox(ShapeId id, const Bounds& box) {
     assert(s.owner != nullptr);
     const b2Vec2 oldCenter = s.polygon.m_centroid;
     s.polygon.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
+    impl_->SetRayBox(id, true);
     s.box.lowerBound = ToB2(box.min());
     s.box.upperBound = ToB2(box.max());
     // The tree keeps a fattened box and only re-inserts the proxy when the shape leaves it.

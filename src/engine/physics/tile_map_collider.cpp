@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -81,6 +82,9 @@ void TileMapCollider::BuildAll(Physics& physics) {
     seenVersion_ = sceneObject().transformVersion();
     builtAt_ = sceneObject().TransformPoint({0, 0});
     builtScale_ = sceneObject().TransformPoint({1, 1}) - builtAt_;
+    anyShape_ = false;
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    SetShapesReach({kInfinity, kInfinity}, {-kInfinity, -kInfinity});
     cells_.assign(static_cast<std::size_t>(map_->width() * map_->height()), kNoShape);
     for (int y = 0; y < map_->height(); ++y) {
         for (int x = 0; x < map_->width(); ++x) {
@@ -113,6 +117,20 @@ void TileMapCollider::BuildCell(Physics& physics, int gridX, int gridY) {
     const Vector2 lowerRight = o.TransformPoint({x + 1, y});
     const Vector2 upperRight = o.TransformPoint({x + 1, y + 1});
     const Vector2 upperLeft = o.TransformPoint({x, y + 1});
+    const Vector2 cellLower{std::min(lowerLeft.x, upperRight.x), std::min(lowerLeft.y, upperRight.y)};
+    const Vector2 cellUpper{std::max(lowerLeft.x, upperRight.x), std::max(lowerLeft.y, upperRight.y)};
+    shapesLower_ = anyShape_
+                       ? Vector2{std::min(shapesLower_.x, cellLower.x), std::min(shapesLower_.y, cellLower.y)}
+                       : cellLower;
+    shapesUpper_ = anyShape_
+                       ? Vector2{std::max(shapesUpper_.x, cellUpper.x), std::max(shapesUpper_.y, cellUpper.y)}
+                       : cellUpper;
+    anyShape_ = true;
+    // More than two cells from every shape: the cells VisitCellsNear works out, which reach a thousandth
+    // of a cell past the area, would hold none with a shape (working out the cells only rounds, and does
+    // so in order, so an area further out never lands on a nearer cell).
+    const Vector2 margin{2.0f * std::abs(builtScale_.x), 2.0f * std::abs(builtScale_.y)};
+    SetShapesReach(shapesLower_ - margin, shapesUpper_ + margin);
     switch (shape) {
     case TileShape::Full:
         slot = physics.CreateBox(*this, Bounds::FromMinMax(lowerLeft, upperRight), key);
@@ -158,6 +176,14 @@ void TileMapCollider::OnTilesReset() {
 }
 
 void TileMapCollider::ShapesNear(Vector2 lower, Vector2 upper, ShapeVisitor& visitor) const {
+    // Most rays pass most maps far from any shape (the physics asks OutOfReach itself before it calls).
+    if (OutOfReach(lower, upper)) {
+        return;
+    }
+    VisitCellsNear(lower, upper, visitor);
+}
+
+void TileMapCollider::VisitCellsNear(Vector2 lower, Vector2 upper, ShapeVisitor& visitor) const {
     if (map_ == nullptr || cells_.empty() || builtScale_.x == 0.0f || builtScale_.y == 0.0f) {
         return; // a map squashed flat has no shape a ray can meet
     }
@@ -169,8 +195,13 @@ void TileMapCollider::ShapesNear(Vector2 lower, Vector2 upper, ShapeVisitor& vis
     constexpr float kSlack = 1e-3f;
     const int width = map_->width();
     const int height = map_->height();
+    // The cell under v: its floor, held to a range an int can take. Truncated and stepped down for the
+    // negative, which equals std::floor on every clamped value (all of them are whole at 2^23 and over)
+    // without its handling of rounding modes.
     const auto cell = [](float v, int origin) {
-        return static_cast<int>(std::clamp(std::floor(v), -1e8f, 1e8f)) - origin;
+        const float held = std::clamp(v, -1e8f, 1e8f);
+        const int truncated = static_cast<int>(held);
+        return truncated - (static_cast<float>(truncated) > held ? 1 : 0) - origin;
     };
     const int x0 = std::max(cell(std::min(a.x, b.x) - kSlack, map_->origin().x), 0);
     const int y0 = std::max(cell(std::min(a.y, b.y) - kSlack, map_->origin().y), 0);
@@ -201,6 +232,11 @@ bool TileMapCollider::IsInnerFace(std::uint32_t shapeKey, Vector2 point, Vector2
     if (nextX < 0 || nextY < 0 || nextX >= width || nextY >= map_->height()) {
         return false;
     }
+    // Nothing next door covers no side (mostly the air above the ground): no need to place the point.
+    const TileShape next = map_->ShapeAt(nextX, nextY);
+    if (next == TileShape::None) {
+        return false;
+    }
     // The point in cell units: on the cell's boundary when the face is a side of the cell.
     const Vector2 local = sceneObject().InverseTransformPoint(point);
     const float u = local.x - static_cast<float>(map_->origin().x + gridX);
@@ -210,7 +246,7 @@ bool TileMapCollider::IsInnerFace(std::uint32_t shapeKey, Vector2 point, Vector2
     if (std::abs(across) > kOnSide) {
         return false; // a face inside the cell (a one-way platform's underside)
     }
-    return CoversSide(map_->ShapeAt(nextX, nextY), -normal, vertical ? v : u);
+    return CoversSide(next, -normal, vertical ? v : u);
 }
 
 } // namespace engine

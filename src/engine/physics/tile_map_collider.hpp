@@ -34,6 +34,8 @@ protected:
     bool IsInnerFace(std::uint32_t shapeKey, Vector2 point, Vector2 normal) const override;
 
 private:
+    // ShapesNear for an area near some shape, by the grid.
+    [[gnu::noinline]] void VisitCellsNear(Vector2 lower, Vector2 upper, ShapeVisitor& visitor) const;
     void OnCellChanged(Cell cell);
     void OnTilesReset();
     void Attach(Physics& physics);
@@ -48,6 +50,11 @@ private:
     // Where the map's own (0, 0) was, and how long its unit steps were, when the shapes were built.
     Vector2 builtAt_;
     Vector2 builtScale_{1, 1};
+    // A world box around every cell given a shape since the grid was last built (cleared cells stay in
+    // it): rays more than two cells from it look at no cell (see ShapesNear and SetShapesReach).
+    bool anyShape_ = false;
+    Vector2 shapesLower_;
+    Vector2 shapesUpper_;
 };
 
 } // namespace engine

@@ -6,7 +6,11 @@
 
 #include "shape_tileset.hpp"
 
+#include <box2d/b2_collision.h>
+#include <box2d/b2_polygon_shape.h>
+
 #include <cmath>
+#include <random>
 
 namespace engine::testing {
 namespace {
@@ -290,6 +294,85 @@ TEST_F(RaycastTest, SeesEachMovedBoxAmongManyAtTheNextRay) {
     EXPECT_EQ(physics.Raycast({6, -5}, {0, 1}, 20, kAll).point.y, 6.5f);
 }
 
+// A ray's answer among boxes is that of trying Box2D's polygon test on every box, whatever the ray may skip:
+// boxes that move between rays (some through a parent), a wide one reaching in from far to the left, one
+// far down out of everything's way, rays that start inside boxes, end on them or are too short to reach
+// them. The distance is compared to the bit; the box where only one is nearest.
+TEST_F(RaycastTest, AgreesWithTestingEveryBoxAsBoxesMove) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> along(0.0f, 40.0f);
+    std::uniform_real_distribution<float> up(0.0f, 10.0f);
+    std::uniform_real_distribution<float> size(0.2f, 2.0f);
+    std::uniform_real_distribution<float> step(-0.3f, 0.3f);
+    std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+    std::uniform_real_distribution<float> reach(0.01f, 12.0f);
+    std::vector<BoxCollider*> boxes;
+    SceneObject& carrier = world.CreateObject("Carrier");
+    for (int i = 0; i < 40; ++i) {
+        BoxCollider& box = AddBox(world, "Box", {along(random), up(random)}, {size(random), size(random)});
+        if (i % 5 == 0) {
+            box.sceneObject().SetParent(&carrier);
+        }
+        boxes.push_back(&box);
+    }
+    boxes.push_back(&AddBox(world, "Wide", {-10.0f, 5.0f}, {60.0f, 0.5f}));
+    boxes.push_back(&AddBox(world, "FarDown", {5.0f, -5.0e6f}, {2.0f, 2.0f}));
+    world.Step(1 / 60.f);
+
+    int hits = 0;
+    for (int round = 0; round < 60; ++round) {
+        for (int i = 0; i < 40; i += 3) {
+            boxes[static_cast<std::size_t>((i + round) % 40)]->sceneObject().Translate(
+                {step(random), step(random), 0});
+        }
+        if (round % 4 == 0) {
+            carrier.Translate({step(random), step(random), 0});
+        }
+        for (int n = 0; n < 40; ++n) {
+            const Vector2 origin = n % 4 == 0 ? boxes[static_cast<std::size_t>(n)]->bounds().center
+                                              : Vector2{along(random), up(random)};
+            const float turn = n % 3 == 0 ? static_cast<float>(n % 4) * 1.5707964f : angle(random);
+            const Vector2 direction{std::cos(turn), std::sin(turn)};
+            const float distance = reach(random);
+            const RaycastHit hit = physics.Raycast(origin, direction, distance, kAll);
+
+            // Every box, as the physics makes its polygon.
+            const Vector2 unit = direction / direction.Length();
+            const Vector2 end = origin + unit * distance;
+            b2RayCastInput input;
+            input.p1 = {origin.x, origin.y};
+            input.p2 = {end.x, end.y};
+            input.maxFraction = 1.0f;
+            b2Transform identity;
+            identity.SetIdentity();
+            float nearest = 2.0f;
+            int atNearest = 0;
+            const BoxCollider* nearestBox = nullptr;
+            for (const BoxCollider* box : boxes) {
+                const Bounds b = box->bounds();
+                b2PolygonShape polygon;
+                polygon.SetAsBox(b.extents.x, b.extents.y, {b.center.x, b.center.y}, 0.0f);
+                b2RayCastOutput out;
+                if (!polygon.RayCast(&out, input, identity, 0) || out.fraction > nearest) {
+                    continue;
+                }
+                atNearest = out.fraction == nearest ? atNearest + 1 : 1;
+                nearest = out.fraction;
+                nearestBox = box;
+            }
+            ASSERT_EQ(static_cast<bool>(hit), atNearest > 0) << "round " << round << " ray " << n;
+            if (hit) {
+                ++hits;
+                EXPECT_EQ(hit.distance, nearest * distance) << "round " << round << " ray " << n;
+                if (atNearest == 1) {
+                    EXPECT_EQ(hit.collider, nearestBox) << "round " << round << " ray " << n;
+                }
+            }
+        }
+    }
+    EXPECT_GT(hits, 300);
+}
+
 // A collider's trigger flag, or a tile map put under a collider that waited for one, changes nothing that
 // moves: it is seen once anything has moved, as a box that did not move itself.
 TEST_F(RaycastTest, TriggerFlagChangeIsSeenOnceAnythingMoved) {
@@ -304,6 +387,26 @@ TEST_F(RaycastTest, TriggerFlagChangeIsSeenOnceAnythingMoved) {
     world.Step(1 / 60.f);
     coin.isTrigger = true;
     elsewhere.Translate({1, 0, 0});
+    EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10, kAll).sceneObject().name(), "Wall");
+}
+
+// The same after many rays that each followed one moved object only, as walkers' rays do.
+TEST_F(RaycastTest, TriggerFlagChangeIsSeenAmongRaysThatFollowOneMoverEach) {
+    BoxCollider& coin = AddBox(world, "Coin", {2, 0}, {1, 1}, 9, true);
+    AddBox(world, "Wall", {5, 0}, {1, 1});
+    SceneObject& walker = AddBox(world, "Walker", {0, 50}, {1, 1}).sceneObject();
+    world.Step(1 / 60.f);
+    for (int i = 0; i < 3; ++i) {
+        walker.Translate({1, 0, 0});
+        EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10, kAll).sceneObject().name(), "Wall");
+    }
+    coin.isTrigger = false;
+    walker.Translate({1, 0, 0});
+    EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10, kAll).sceneObject().name(), "Coin");
+    walker.Translate({1, 0, 0});
+    EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10, kAll).sceneObject().name(), "Coin");
+    coin.isTrigger = true;
+    walker.Translate({1, 0, 0});
     EXPECT_EQ(physics.Raycast({0, 0}, {1, 0}, 10, kAll).sceneObject().name(), "Wall");
 }
 
