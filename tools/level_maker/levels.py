@@ -226,12 +226,12 @@ def level21():
     lv.coin_row(x + 1, 5, 6)
     lv.run(10)
     # Deep pits, the planks shorter and higher.
-    bridge(6, [(1, 4, 4)], 10)
-    bridge(6, [(2, 4, 3)], 9, high=True)
-    bridge(7, [(2, 5, 3)], 10)
+    bridge(6, [(2, 4, 3)], 8)
+    bridge(6, [(2, 4, 3)], 8, high=True)
+    bridge(7, [(2, 5, 3)], 8)
     lv.box(lv.x - 6, 6)
     # Two planks in a row.
-    bridge(11, [(2, 4, 3), (7, 5, 2)], 10, high=True)
+    bridge(11, [(2, 4, 3), (7, 5, 2)], 8, high=True)
     # The twist: a plank stair up to a high landing, and down again off its end.
     x = lv.x
     lv.pit(10)
@@ -247,12 +247,12 @@ def level21():
     lv.height(3).run(10)
     lv.coin_row(x, 5, 3, dy=-0.7)
     lv.box(lv.x - 5, 6)
-    bridge(8, [(3, 4, 2)], 10, high=True)
-    bridge(7, [(2, 5, 3)], 9)
+    bridge(8, [(3, 4, 2)], 8, high=True)
+    bridge(7, [(3, 5, 2)], 8)
     # The finale: the long bridge, four planks across one wide chasm.
     x = lv.x
     lv.pit(21)
-    for dx, y, width in [(2, 4, 3), (7, 5, 2), (12, 4, 3), (17, 5, 2)]:
+    for dx, y, width in [(2, 4, 3), (7, 5, 2), (12, 4, 2), (17, 5, 2)]:
         lv.platform(x + dx, y, width)
         lv.coin_row(x + dx, y + 1, width)
     lv.coin_row(x + 10, 9, 4)  # the bridge's high coins, for jumps off the planks
