@@ -155,6 +155,7 @@ def level14():
     stomp throws the runner up, and the coins over the walkers are only for those who land on them."""
     lv = Level('spring').run(30)
     lv.coin_row(14, 3, 4)
+    lv.coin_row(21, 6, 3)  # a jump's top, off the line
 
     def group(run, walkers, pit=0):
         x = lv.x
@@ -181,6 +182,7 @@ def level14():
     lv.height(5).run(8)
     lv.coin_row(x + 1, 5, 6)
     lv.height(3)
+    lv.coin_row(lv.x + 1, 7, 3)  # a jump off the ledge's end
     group(12, [4])
     # The twist: a walker paces a trench one tile deep; jump it whole or stomp the walker in it.
     x = lv.x
@@ -192,7 +194,8 @@ def level14():
     group(16, [8], pit=2)
     lv.machine(lv.x - 14, 6, count=5, direction=2)
     group(18, [7, 10], pit=2)
-    # The finale: the parade.
+    # The finale: the parade, and a jump's coins before it.
+    lv.coin_row(lv.x + 3, 6, 3)
     group(26, [10, 12, 14, 16, 18])
     return finish(lv, 14)
 
