@@ -390,8 +390,8 @@ def level23():
 def level24():
     """Summer 4: the cliffs. Walls stand in the way: a low one to jump first, then hollows split by pits
     with a spiky enemy waiting where a careless jump comes down, a wall at a pit's far side, a first
-    chimney of two walls climbed with wall jumps onto a ledge over the meadow, and at the end the tall
-    chimney, climbed jump by jump past the coins inside it. Coins follow the slopes and the jumps; those
+    chimney of two walls climbed with wall jumps onto a ledge over the meadow, two more hollows with
+    their spikies nearer the landing, and at the end the tall chimney, climbed jump by jump past the coins inside it. Coins follow the slopes and the jumps; those
     in and over the chimneys and over the spikes are for the third star."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
@@ -413,10 +413,10 @@ def level24():
     # Learn: a low wall, jumped whole.
     x = lv.x
     lv.run(12)
-    lv.wall(x + 5, 3, 5, 1)
+    lv.wall(x + 5, 3, 4, 1)
     lv.coin_arc(x + 3, 4, 5, rise=2.0)
     # Hollows split by a pit, a spiky enemy waiting on the far side where a careless jump comes down.
-    for i, (w, spike) in enumerate([(3, 3), (2, 3), (3, 3)]):
+    def hollow(w, spike):
         lv.run(3).slope(-2)
         lv.run(3)
         x = lv.x
@@ -429,21 +429,27 @@ def level24():
         lv.coin_row(x + spike, lv.y + 3, 1)  # over the spiky
         lv.slope(2)
         x = lv.x
-        lv.run(5)
-        lv.coin_row(x, lv.y, 4)
+        lv.run(4)
+        lv.coin_row(x, lv.y, 3)
+
+    for w, spike in [(3, 3), (3, 3), (3, 2)]:
+        hollow(w, spike)
     # A wall at a pit's far side: jumped from the edge.
     x = lv.x
     lv.pit(3)
     lv.coin_arc(x - 1, 4, 5, rise=2.0)
-    lv.run(12)
-    lv.wall(x + 5, 3, 5, 1)
+    lv.run(8)
+    lv.wall(x + 4, 3, 5, 1)
     lv.coin_arc(x + 3, 4, 5, rise=2.0)
     # The first chimney, over the meadow: the runner waits at its wall for the jump in.
     chimney(7, 8)
-    lv.run(6)
-    lv.coin_row(lv.x - 6, 3, 4)
+    lv.run(2)
+    lv.coin_row(lv.x - 4, 3, 3)
+    # Two more hollows, their spikies close to the landing.
+    hollow(3, 2)
+    hollow(2, 2)
     # The finale: the tall chimney, and the long ledge off its top.
-    chimney(9, 10)
+    chimney(8, 10)
     lv.run(4).slope(-2)
     lv.run(3)
     x = lv.x
