@@ -323,8 +323,9 @@ def level22():
 
 def level23():
     """Summer 3: the brick roof. Long roofs of bricks low over the way with surprise boxes set deep in them,
-    for a jump from below that breaks bricks on the way; gaps between the roofs, walkers pacing under the
-    later ones, a bridge of bricks that carries the way over a pit, and at the end the brick castle, a
+    for a jump from below that breaks bricks on the way; between the roofs a gap, then steps left by a
+    jump over a wide pit, walkers pacing under the later roofs, a bridge of bricks with a gap in it
+    over a pit, and at the end the brick castle, a
     roof on a roof: a hurdle's jump lands on the lower one, where coins lie, and the upper one's boxes are
     hit from there. The boxes and the castle's coins are for the third star."""
     lv = Level('summer').run(26)
@@ -347,25 +348,46 @@ def level23():
         lv.pit(w)
         lv.coin_arc(x - 1, 3, w + 2, rise=1.8)
 
-    # Learn: roofs over the open way.
+    def step(down, spike=None, rise=2):
+        """A rise onto a step, and a pit of `down` off its end to the way below."""
+        lv.slope(rise)
+        x = lv.x
+        lv.run(6)
+        lv.coin_row(x, lv.y, 4)
+        if spike is not None:
+            lv.spiky(x + spike)
+            lv.coin_row(x + spike, lv.y + 3, 1)  # over the spiky
+        x = lv.x
+        lv.pit(down)
+        lv.coin_arc(x - 1, lv.y, down + 2, rise=1.8)
+        lv.height(3)
+
+    # Learn: roofs over the open way, a first small gap between them.
     roof(20, 6, 11)
-    roof(18, 4, 12)
-    # Walkers under the roofs, pits between.
-    roof(18, 4, 11, walker=10)
-    pit(3)
-    roof(19, 4, 12, walker=12)
-    pit(3)
-    # The twist: a bridge of bricks over a pit, walked over, with coins over it.
+    pit(2)
+    roof(16, 4, 11)
+    # Steps between the roofs, each left by a jump over a wide pit; walkers under the roofs.
+    step(4, rise=1)
+    roof(16, 4, 11, walker=10)
+    step(4, spike=3)
+    roof(17, 4, 12, walker=12)
+    step(4)
+    # The twist: a bridge of bricks over a pit with a gap in its middle, and coins over it.
     x = lv.x
-    lv.run(4)
+    lv.run(3)
     x = lv.x
-    lv.pit(8)
-    lv.brick_row(x, 2, 8)
-    lv.coin_row(x, 3, 8)
-    lv.coin_row(x + 2, 6, 4)
+    lv.pit(9)
+    lv.brick_row(x, 2, 3)
+    lv.brick_row(x + 6, 2, 3)
+    lv.coin_row(x, 3, 3)
+    lv.coin_arc(x + 2, 3, 5, rise=1.8)
+    lv.coin_row(x + 6, 3, 2)
+    lv.spiky(x + 8, 3)  # on the far bricks: the jump lands short of it
+    lv.coin_row(x + 8, 6, 1)
+    lv.coin_row(x + 2, 7, 4)
     lv.run(6)
-    roof(18, 4, 11, walker=12)
-    pit(3)
+    roof(15, 4, 10, walker=11)
+    step(3, rise=1)
     # The finale: the brick castle, a roof on a roof.
     x = lv.x
     lv.run(28)
