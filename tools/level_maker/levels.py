@@ -155,7 +155,7 @@ def level14():
     stomp throws the runner up, and the coins over the walkers are only for those who land on them."""
     lv = Level('spring').run(30)
     lv.coin_row(14, 3, 4)
-    lv.coin_row(21, 6, 3)  # a jump's top, off the line
+    lv.coin_row(21, 5, 3)  # a jump's top, off the line
 
     def group(run, walkers, pit=0):
         x = lv.x
@@ -195,7 +195,7 @@ def level14():
     lv.machine(lv.x - 14, 6, count=5, direction=2)
     group(18, [7, 10], pit=2)
     # The finale: the parade, and a jump's coins before it.
-    lv.coin_row(lv.x + 3, 6, 3)
+    lv.coin_row(lv.x + 3, 5, 3)
     group(26, [10, 12, 14, 16, 18])
     return finish(lv, 14)
 
