@@ -363,14 +363,14 @@ def level23():
         lv.height(3)
 
     # Learn: roofs over the open way, a first small gap between them.
-    roof(20, 6, 11)
+    roof(18, 6, 11)
     pit(2)
     roof(16, 4, 11)
     # Steps between the roofs, each left by a jump over a wide pit; walkers under the roofs.
     step(4, rise=1)
     roof(16, 4, 11, walker=10)
-    step(4, spike=3)
-    roof(17, 4, 12, walker=12)
+    step(3, spike=3)
+    roof(16, 4, 11, walker=11)
     step(4)
     # The twist: a bridge of bricks over a pit with a gap in its middle, and coins over it.
     x = lv.x
@@ -386,6 +386,7 @@ def level23():
     lv.coin_row(x + 8, 6, 1)
     lv.coin_row(x + 2, 7, 4)
     lv.run(6)
+    step(3)
     roof(15, 4, 10, walker=11)
     step(3, rise=1)
     # The finale: the brick castle, a roof on a roof.
