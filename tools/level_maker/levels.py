@@ -367,7 +367,7 @@ def level23():
     pit(2)
     roof(16, 4, 11)
     # Steps between the roofs, each left by a jump over a wide pit; walkers under the roofs.
-    step(4, rise=1)
+    step(3)
     roof(16, 4, 11, walker=10)
     step(3, spike=3)
     roof(16, 4, 11, walker=11)
