@@ -155,6 +155,7 @@ def level14():
     stomp throws the runner up, and the coins over the walkers are only for those who land on them."""
     lv = Level('spring').run(30)
     lv.coin_row(14, 3, 4)
+    lv.coin_row(21, 5, 3)  # a jump's top, off the line
 
     def group(run, walkers, pit=0):
         x = lv.x
@@ -181,6 +182,7 @@ def level14():
     lv.height(5).run(8)
     lv.coin_row(x + 1, 5, 6)
     lv.height(3)
+    lv.coin_row(lv.x + 1, 7, 3)  # a jump off the ledge's end
     group(12, [4])
     # The twist: a walker paces a trench one tile deep; jump it whole or stomp the walker in it.
     x = lv.x
@@ -192,7 +194,8 @@ def level14():
     group(16, [8], pit=2)
     lv.machine(lv.x - 14, 6, count=5, direction=2)
     group(18, [7, 10], pit=2)
-    # The finale: the parade.
+    # The finale: the parade, and a jump's coins before it.
+    lv.coin_row(lv.x + 3, 5, 3)
     group(26, [10, 12, 14, 16, 18])
     return finish(lv, 14)
 
@@ -226,12 +229,12 @@ def level21():
     lv.coin_row(x + 1, 5, 6)
     lv.run(10)
     # Deep pits, the planks shorter and higher.
-    bridge(6, [(1, 4, 4)], 10)
-    bridge(6, [(2, 4, 3)], 9, high=True)
-    bridge(7, [(2, 5, 3)], 10)
+    bridge(6, [(2, 4, 3)], 8)
+    bridge(6, [(2, 4, 3)], 8, high=True)
+    bridge(7, [(2, 5, 3)], 8)
     lv.box(lv.x - 6, 6)
     # Two planks in a row.
-    bridge(11, [(2, 4, 3), (7, 5, 2)], 10, high=True)
+    bridge(11, [(2, 4, 3), (7, 5, 2)], 8, high=True)
     # The twist: a plank stair up to a high landing, and down again off its end.
     x = lv.x
     lv.pit(10)
@@ -247,12 +250,12 @@ def level21():
     lv.height(3).run(10)
     lv.coin_row(x, 5, 3, dy=-0.7)
     lv.box(lv.x - 5, 6)
-    bridge(8, [(3, 4, 2)], 10, high=True)
-    bridge(7, [(2, 5, 3)], 9)
+    bridge(8, [(3, 4, 2)], 8, high=True)
+    bridge(7, [(3, 5, 2)], 8)
     # The finale: the long bridge, four planks across one wide chasm.
     x = lv.x
     lv.pit(21)
-    for dx, y, width in [(2, 4, 3), (7, 5, 2), (12, 4, 3), (17, 5, 2)]:
+    for dx, y, width in [(2, 4, 3), (7, 5, 2), (12, 4, 2), (17, 5, 2)]:
         lv.platform(x + dx, y, width)
         lv.coin_row(x + dx, y + 1, width)
     lv.coin_row(x + 10, 9, 4)  # the bridge's high coins, for jumps off the planks
@@ -320,8 +323,9 @@ def level22():
 
 def level23():
     """Summer 3: the brick roof. Long roofs of bricks low over the way with surprise boxes set deep in them,
-    for a jump from below that breaks bricks on the way; gaps between the roofs, walkers pacing under the
-    later ones, a bridge of bricks that carries the way over a pit, and at the end the brick castle, a
+    for a jump from below that breaks bricks on the way; between the roofs a gap, then steps left by a
+    jump over a wide pit, walkers pacing under the later roofs, a bridge of bricks with a gap in it
+    over a pit, and at the end the brick castle, a
     roof on a roof: a hurdle's jump lands on the lower one, where coins lie, and the upper one's boxes are
     hit from there. The boxes and the castle's coins are for the third star."""
     lv = Level('summer').run(26)
@@ -344,25 +348,47 @@ def level23():
         lv.pit(w)
         lv.coin_arc(x - 1, 3, w + 2, rise=1.8)
 
-    # Learn: roofs over the open way.
-    roof(20, 6, 11)
-    roof(18, 4, 12)
-    # Walkers under the roofs, pits between.
-    roof(18, 4, 11, walker=10)
-    pit(3)
-    roof(19, 4, 12, walker=12)
-    pit(3)
-    # The twist: a bridge of bricks over a pit, walked over, with coins over it.
+    def step(down, spike=None, rise=2):
+        """A rise onto a step, and a pit of `down` off its end to the way below."""
+        lv.slope(rise)
+        x = lv.x
+        lv.run(6)
+        lv.coin_row(x, lv.y, 4)
+        if spike is not None:
+            lv.spiky(x + spike)
+            lv.coin_row(x + spike, lv.y + 3, 1)  # over the spiky
+        x = lv.x
+        lv.pit(down)
+        lv.coin_arc(x - 1, lv.y, down + 2, rise=1.8)
+        lv.height(3)
+
+    # Learn: roofs over the open way, a first small gap between them.
+    roof(18, 6, 11)
+    pit(2)
+    roof(16, 4, 11)
+    # Steps between the roofs, each left by a jump over a wide pit; walkers under the roofs.
+    step(3)
+    roof(16, 4, 11, walker=10)
+    step(3, spike=3)
+    roof(16, 4, 11, walker=11)
+    step(4)
+    # The twist: a bridge of bricks over a pit with a gap in its middle, and coins over it.
     x = lv.x
-    lv.run(4)
+    lv.run(3)
     x = lv.x
-    lv.pit(8)
-    lv.brick_row(x, 2, 8)
-    lv.coin_row(x, 3, 8)
-    lv.coin_row(x + 2, 6, 4)
+    lv.pit(9)
+    lv.brick_row(x, 2, 3)
+    lv.brick_row(x + 6, 2, 3)
+    lv.coin_row(x, 3, 3)
+    lv.coin_arc(x + 2, 3, 5, rise=1.8)
+    lv.coin_row(x + 6, 3, 2)
+    lv.spiky(x + 8, 3)  # on the far bricks: the jump lands short of it
+    lv.coin_row(x + 8, 6, 1)
+    lv.coin_row(x + 2, 7, 4)
     lv.run(6)
-    roof(18, 4, 11, walker=12)
-    pit(3)
+    step(3)
+    roof(15, 4, 10, walker=11)
+    step(3, rise=1)
     # The finale: the brick castle, a roof on a roof.
     x = lv.x
     lv.run(28)
@@ -387,8 +413,8 @@ def level23():
 def level24():
     """Summer 4: the cliffs. Walls stand in the way: a low one to jump first, then hollows split by pits
     with a spiky enemy waiting where a careless jump comes down, a wall at a pit's far side, a first
-    chimney of two walls climbed with wall jumps onto a ledge over the meadow, and at the end the tall
-    chimney, climbed jump by jump past the coins inside it. Coins follow the slopes and the jumps; those
+    chimney of two walls climbed with wall jumps onto a ledge over the meadow, two more hollows with
+    their spikies nearer the landing, and at the end the tall chimney, climbed jump by jump past the coins inside it. Coins follow the slopes and the jumps; those
     in and over the chimneys and over the spikes are for the third star."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
@@ -410,10 +436,10 @@ def level24():
     # Learn: a low wall, jumped whole.
     x = lv.x
     lv.run(12)
-    lv.wall(x + 5, 3, 5, 1)
+    lv.wall(x + 5, 3, 4, 1)
     lv.coin_arc(x + 3, 4, 5, rise=2.0)
     # Hollows split by a pit, a spiky enemy waiting on the far side where a careless jump comes down.
-    for i, (w, spike) in enumerate([(3, 3), (2, 3), (3, 3)]):
+    def hollow(w, spike):
         lv.run(3).slope(-2)
         lv.run(3)
         x = lv.x
@@ -426,21 +452,27 @@ def level24():
         lv.coin_row(x + spike, lv.y + 3, 1)  # over the spiky
         lv.slope(2)
         x = lv.x
-        lv.run(5)
-        lv.coin_row(x, lv.y, 4)
+        lv.run(4)
+        lv.coin_row(x, lv.y, 3)
+
+    for w, spike in [(3, 3), (3, 3), (3, 2)]:
+        hollow(w, spike)
     # A wall at a pit's far side: jumped from the edge.
     x = lv.x
     lv.pit(3)
     lv.coin_arc(x - 1, 4, 5, rise=2.0)
-    lv.run(12)
-    lv.wall(x + 5, 3, 5, 1)
+    lv.run(8)
+    lv.wall(x + 4, 3, 5, 1)
     lv.coin_arc(x + 3, 4, 5, rise=2.0)
     # The first chimney, over the meadow: the runner waits at its wall for the jump in.
     chimney(7, 8)
-    lv.run(6)
-    lv.coin_row(lv.x - 6, 3, 4)
+    lv.run(2)
+    lv.coin_row(lv.x - 4, 3, 3)
+    # Two more hollows, their spikies close to the landing.
+    hollow(3, 2)
+    hollow(2, 2)
     # The finale: the tall chimney, and the long ledge off its top.
-    chimney(9, 10)
+    chimney(8, 10)
     lv.run(4).slope(-2)
     lv.run(3)
     x = lv.x
