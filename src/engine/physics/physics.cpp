@@ -101,8 +101,8 @@ struct Physics::Impl {
     b2DynamicTree triggers;
     b2DynamicTree gridSolids;
     // The shapes of the rays' tree again, as a list sorted by `key`: a ray first looks here whether any of
-    // them can be hit at all, and walks the tree only when one can (see MaySeeSolids). The key is a box's
-    // left side; polygons go first.
+    // them can be hit at all, and walks the tree only when the list cannot tell (see SolidsForRay). The key
+    // is a box's left side; polygons go first.
     struct SolidBox {
         RayBox box;
         float key = 0;
@@ -529,14 +529,24 @@ struct Physics::Impl {
         }
     };
 
-    // Whether any shape of the rays' tree may be hit by the ray, under any limit on its fraction: false
-    // only when every box in `mask` that is not a trigger is ruled out by BoxRayCannotHit, so that walking
-    // the tree would meet nothing. Boxes more than a unit away from the ray's box are ruled out unasked:
-    // within kBoxRayLimit rounding moves no difference by more than 1/16, so such a box is missed through a
-    // side the ray runs parallel to outside it, leaves before it starts or reaches beyond its end.
-    bool MaySeeSolids(const RayCallback& callback) const {
+    // What the list of solid boxes tells a ray about the rays' tree (see SolidsForRay).
+    struct SolidsAnswer {
+        bool walkTree = false;      // the tree must be walked
+        ShapeId nearest = kNoShape; // else the one shape the ray meets first, if any
+    };
+
+    // Whether the ray may meet any shape of the rays' tree, and when it can, whether the list alone names
+    // the shape the tree walk would report. Every box in `mask` that is not a trigger is ruled out by
+    // BoxRayCannotHit or tried with BoxRayCast up to the ray's end. Boxes more than a unit away from the
+    // ray's box are ruled out unasked: within kBoxRayLimit rounding moves no difference by more than 1/16,
+    // so such a box is missed through a side the ray runs parallel to outside it, leaves before it starts
+    // or reaches beyond its end. A box's hit and its fraction do not depend on the limit the tree walk
+    // gives it (a nearer limit only turns a hit into a miss), so when one box is met strictly nearer than
+    // every other, the walk ends on that box whatever its order; a tie is left to the walk, whose order
+    // settles it.
+    SolidsAnswer SolidsForRay(const RayCallback& callback) const {
         if (!callback.boxTests || solidPolygons > 0) {
-            return !solidBoxes.empty();
+            return {!solidBoxes.empty(), kNoShape};
         }
         const Vector2 from = FromB2(callback.from);
         const Vector2 to = FromB2(callback.to);
@@ -546,6 +556,9 @@ struct Physics::Impl {
         const float first = lower.x - (widestSolid + 1.0f);
         const auto begin = std::lower_bound(solidBoxes.begin(), solidBoxes.end(), first,
                                             [](const SolidBox& e, float key) { return e.key < key; });
+        SolidsAnswer answer;
+        float nearest = 0.0f;
+        bool tie = false;
         for (auto it = begin; it != solidBoxes.end() && !(it->key > upper.x); ++it) {
             const SolidBox& solid = *it;
             const RayBox& b = solid.box;
@@ -558,11 +571,25 @@ struct Physics::Impl {
                 continue;
             }
             const Collider& c = *shapes[static_cast<std::size_t>(solid.id)].owner;
-            if (!c.isTrigger && callback.mask.Contains(c.sceneObject().layer())) {
-                return true;
+            if (c.isTrigger || !callback.mask.Contains(c.sceneObject().layer())) {
+                continue;
+            }
+            BoxRayHit hit;
+            if (!BoxRayCast(b, from, to, 1.0f, hit)) {
+                continue;
+            }
+            if (answer.nearest == kNoShape || hit.fraction < nearest) {
+                answer.nearest = solid.id;
+                nearest = hit.fraction;
+                tie = false;
+            } else if (hit.fraction == nearest) {
+                tie = true;
             }
         }
-        return false;
+        if (tie) {
+            return {true, kNoShape};
+        }
+        return answer;
     }
 
     void CastAtOwnShapes(RayCallback& callback, const b2RayCastInput& input) const {
@@ -753,7 +780,10 @@ RaycastHit Physics::Raycast(Vector2 origin, Vector2 direction, float distance, L
     input.p1 = callback.from;
     input.p2 = callback.to;
     input.maxFraction = 1.0f;
-    if (impl.MaySeeSolids(callback)) {
+    const Impl::SolidsAnswer solids = impl.SolidsForRay(callback);
+    // The nearest box, unless its collider counts the hit as none: then the walk decides.
+    if (solids.walkTree ||
+        (solids.nearest != kNoShape && callback.Test(input, solids.nearest) == input.maxFraction)) {
         impl.solids.RayCast(&callback, input);
     }
     impl.CastAtOwnShapes(callback, input);
