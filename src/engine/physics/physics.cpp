@@ -537,21 +537,25 @@ struct Physics::Impl {
 
     // Whether the ray may meet any shape of the rays' tree, and when it can, whether the list alone names
     // the shape the tree walk would report. Every box in `mask` that is not a trigger is ruled out by
-    // BoxRayCannotHit or tried with BoxRayCast up to the ray's end. Boxes more than a unit away from the
-    // ray's box are ruled out unasked: within kBoxRayLimit rounding moves no difference by more than 1/16,
-    // so such a box is missed through a side the ray runs parallel to outside it, leaves before it starts
-    // or reaches beyond its end. A box's hit and its fraction do not depend on the limit the tree walk
-    // gives it (a nearer limit only turns a hit into a miss), so when one box is met strictly nearer than
-    // every other, the walk ends on that box whatever its order; a tie is left to the walk, whose order
-    // settles it.
+    // BoxRayCannotHit or tried with BoxRayCast up to the ray's end. Boxes more than kRayBoxMargin away from
+    // the ray's box are ruled out unasked: within kBoxRayLimit rounding moves no difference by more than
+    // 1/16, so such a box is missed through a side the ray runs parallel to outside it, leaves before it
+    // starts, or reaches beyond its end (by over a quarter of a unit more than the ray's own length, which
+    // no rounding of the division brings back to 1). A ray that starts strictly inside a box never meets
+    // it (no side is entered), so its own box goes without the full test. A box's hit and its fraction do not
+    // depend on the limit the tree walk gives it (a nearer limit only turns a hit into a miss), so when one
+    // box is met strictly nearer than every other, the walk ends on that box whatever its order; a tie is
+    // left to the walk, whose order settles it.
+    static constexpr float kRayBoxMargin = 0.5f;
+
     SolidsAnswer SolidsForRay(const RayCallback& callback) const {
         if (!callback.boxTests || solidPolygons > 0) {
             return {!solidBoxes.empty(), kNoShape};
         }
         const Vector2 from = FromB2(callback.from);
         const Vector2 to = FromB2(callback.to);
-        const Vector2 lower{std::min(from.x, to.x) - 1.0f, std::min(from.y, to.y) - 1.0f};
-        const Vector2 upper{std::max(from.x, to.x) + 1.0f, std::max(from.y, to.y) + 1.0f};
+        const Vector2 lower{std::min(from.x, to.x) - kRayBoxMargin, std::min(from.y, to.y) - kRayBoxMargin};
+        const Vector2 upper{std::max(from.x, to.x) + kRayBoxMargin, std::max(from.y, to.y) + kRayBoxMargin};
         // Boxes whose left side is further left than the widest box (and a unit more) end left of `lower`.
         const float first = lower.x - (widestSolid + 1.0f);
         const auto begin = std::lower_bound(solidBoxes.begin(), solidBoxes.end(), first,
@@ -567,7 +571,8 @@ struct Physics::Impl {
             }
             // The box first, from the list alone: the ray's own box goes here, without a look at its
             // collider.
-            if (BoxRayCannotHit(b, from, to)) {
+            if ((from.x > b.minX && from.x < b.maxX && from.y > b.minY && from.y < b.maxY) ||
+                BoxRayCannotHit(b, from, to)) {
                 continue;
             }
             const Collider& c = *shapes[static_cast<std::size_t>(solid.id)].owner;
