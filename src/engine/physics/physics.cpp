@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -65,7 +66,11 @@ struct Physics::Impl {
     // One shape of a collider: a convex polygon in world coordinates with its proxy in a tree. Free
     // records are chained through `nextInCollider`.
     struct Shape {
-        b2PolygonShape polygon;
+        // Read through PolygonOf: a moved box sets its polygon anew only when something asks for it.
+        mutable b2PolygonShape polygon;
+        mutable bool polygonStale = false; // a box whose polygon is still to be made from the two below
+        b2Vec2 centroid{0.0f, 0.0f};       // the polygon's, which for a box is its centre
+        b2Vec2 halfSize{0.0f, 0.0f};       // a box's half width and height
         b2AABB box;
         Collider* owner = nullptr; // null: free
         std::uint32_t key = 0;
@@ -255,14 +260,42 @@ struct Physics::Impl {
         shapes[static_cast<std::size_t>(entry.id)].solidIndex = static_cast<std::int32_t>(index);
     }
 
-    // The box ray test's view of a shape, after its polygon changed.
+    // The shape's polygon, made now for a box that moved since it was last asked for.
+    static const b2PolygonShape& PolygonOf(const Shape& s) {
+        if (s.polygonStale) {
+            s.polygon.SetAsBox(s.halfSize.x, s.halfSize.y, s.centroid, 0.0f);
+            s.polygonStale = false;
+        }
+        return s.polygon;
+    }
+
+    // The sides of a box as b2PolygonShape::SetAsBox places them without a turn: it puts the corners from
+    // the lower left counter-clockwise, each the corner of the half size moved by the same transform
+    // (b2Mul, with the sine and cosine of a zero angle), and side i (bottom, right, top, left) runs from
+    // corner i. The same operations on the same numbers, so the same bits, without making the polygon.
+    static RayBox BoxSides(b2Vec2 center, b2Vec2 half) {
+        b2Transform xf;
+        xf.p = center;
+        xf.q.Set(0.0f);
+        const b2Vec2 lowerLeft = b2Mul(xf, b2Vec2(-half.x, -half.y));
+        const b2Vec2 lowerRight = b2Mul(xf, b2Vec2(half.x, -half.y));
+        const b2Vec2 upperRight = b2Mul(xf, b2Vec2(half.x, half.y));
+        const b2Vec2 upperLeft = b2Mul(xf, b2Vec2(-half.x, half.y));
+        return {upperLeft.x, lowerLeft.y, lowerRight.x, upperRight.y};
+    }
+
+    // The box ray test's view of a shape, after its polygon or box changed.
     void SetRayBox(ShapeId id, bool axisAligned) {
         Shape& s = shapes[static_cast<std::size_t>(id)];
-        // b2PolygonShape::SetAsBox puts the corners from the lower left counter-clockwise, and side i
-        // (bottom, right, top, left) runs from corner i: each side's place is taken from its own corner.
-        const b2Vec2* corner = s.polygon.m_vertices;
         const RayKind was = s.rayKind;
-        const RayBox& b = s.rayBox = {corner[3].x, corner[0].y, corner[1].x, corner[2].y};
+        if (s.polygonStale) {
+            s.rayBox = BoxSides(s.centroid, s.halfSize);
+        } else {
+            // Each side's place taken from its own corner, as above.
+            const b2Vec2* corner = s.polygon.m_vertices;
+            s.rayBox = {corner[3].x, corner[0].y, corner[1].x, corner[2].y};
+        }
+        const RayBox& b = s.rayBox;
         constexpr float kFar = 2.0f * kBoxRayLimit;
         if (!axisAligned || !(b.minX <= b.maxX && b.minY <= b.maxY) || !std::isfinite(b.minX) ||
             !std::isfinite(b.minY) || !std::isfinite(b.maxX) || !std::isfinite(b.maxY)) {
@@ -500,7 +533,7 @@ struct Physics::Impl {
                 }
                 out.fraction = hit.fraction;
                 out.normal = ToB2(hit.normal);
-            } else if (!s.polygon.RayCast(&out, input, Identity(), 0)) {
+            } else if (!PolygonOf(s).RayCast(&out, input, Identity(), 0)) {
                 return input.maxFraction;
             }
             const Vector2 point = FromB2(from + out.fraction * (to - from));
@@ -632,7 +665,8 @@ struct Physics::Impl {
     }
 
     static bool ShapesOverlap(const Shape& a, const Shape& b) {
-        return Overlap(a.box, b.box) && b2TestOverlap(&a.polygon, 0, &b.polygon, 0, Identity(), Identity());
+        return Overlap(a.box, b.box) &&
+               b2TestOverlap(&PolygonOf(a), 0, &PolygonOf(b), 0, Identity(), Identity());
     }
 
     static Contact MakeContact(Collider* a, Collider* b) {
@@ -913,6 +947,9 @@ ShapeId Physics::CreateBox(Collider& owner, const Bounds& box, std::uint32_t key
     const ShapeId id = impl_->AllocateShape(owner, key);
     Impl::Shape& s = impl_->shapes[static_cast<std::size_t>(id)];
     s.polygon.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
+    s.polygonStale = false;
+    s.centroid = s.polygon.m_centroid;
+    s.halfSize = {box.extents.x, box.extents.y};
     impl_->SetRayBox(id, true);
     impl_->Insert(id);
     return id;
@@ -928,6 +965,8 @@ ShapeId Physics::CreatePolygon(Collider& owner, const Vector2* points, int count
         vertices[i] = ToB2(points[i]);
     }
     s.polygon.Set(vertices, count);
+    s.polygonStale = false;
+    s.centroid = s.polygon.m_centroid;
     impl_->SetRayBox(id, false);
     impl_->Insert(id);
     return id;
@@ -936,13 +975,26 @@ ShapeId Physics::CreatePolygon(Collider& owner, const Vector2* points, int count
 void Physics::MoveBox(ShapeId id, const Bounds& box) {
     Impl::Shape& s = impl_->shapes[static_cast<std::size_t>(id)];
     assert(s.owner != nullptr);
-    const b2Vec2 oldCenter = s.polygon.m_centroid;
-    s.polygon.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
+    const b2Vec2 oldCenter = s.centroid;
+    // The polygon waits for the contact pass or a polygon ray test; rays take the box's sides at once.
+    s.polygonStale = true;
+    s.centroid = ToB2(box.center);
+    s.halfSize = {box.extents.x, box.extents.y};
     impl_->SetRayBox(id, true);
+#ifndef NDEBUG
+    b2PolygonShape made;
+    made.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
+    const RayBox& b = s.rayBox;
+    assert(std::bit_cast<std::uint32_t>(b.minX) == std::bit_cast<std::uint32_t>(made.m_vertices[3].x) &&
+           std::bit_cast<std::uint32_t>(b.minY) == std::bit_cast<std::uint32_t>(made.m_vertices[0].y) &&
+           std::bit_cast<std::uint32_t>(b.maxX) == std::bit_cast<std::uint32_t>(made.m_vertices[1].x) &&
+           std::bit_cast<std::uint32_t>(b.maxY) == std::bit_cast<std::uint32_t>(made.m_vertices[2].y) &&
+           made.m_centroid == s.centroid);
+#endif
     s.box.lowerBound = ToB2(box.min());
     s.box.upperBound = ToB2(box.max());
     // The tree keeps a fattened box and only re-inserts the proxy when the shape leaves it.
-    impl_->TreeOf(s).MoveProxy(s.proxy, s.box, s.polygon.m_centroid - oldCenter);
+    impl_->TreeOf(s).MoveProxy(s.proxy, s.box, s.centroid - oldCenter);
 }
 
 void Physics::DestroyShape(ShapeId id) {

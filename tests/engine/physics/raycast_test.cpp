@@ -188,6 +188,22 @@ TEST_F(RaycastTest, BoxesMetAtTheSameDistanceGoAsTheyAlwaysHave) {
     }
 }
 
+// A ray from too far out for the box test takes Box2D's polygon test: it too sees a box where it is now,
+// after moves that only rays have seen.
+TEST_F(RaycastTest, FarRayMeetsAMovedBoxWhereItIsNow) {
+    BoxCollider& box = AddBox(world, "Box", {0, 0}, {1, 1});
+    world.Step(1 / 60.f);
+    for (float x : {1.0f, 2.0f, 3.0f}) {
+        box.sceneObject().SetPosition({x, 0, 0});
+        ASSERT_TRUE(physics.Raycast({x, 5}, {0, -1}, 10, kAll));
+        const RaycastHit far = physics.Raycast({-3.0e6f, 0.25f}, {1, 0}, 4.0e6f, kAll);
+        ASSERT_TRUE(far) << x;
+        EXPECT_EQ(far.collider, &box);
+        EXPECT_NEAR(far.point.x, x - 0.5f, 0.5f);
+        EXPECT_EQ(far.normal, Vector2(-1, 0));
+    }
+}
+
 TEST_F(RaycastTest, IgnoresTheShapeItStartsIn) {
     // The character's own box around the ray's origin, a wall ahead.
     AddBox(world, "Self", {0, 0}, {1, 2}, 8);
