@@ -28,6 +28,12 @@ constexpr int kFramesPerRound = 60;
 // Where Level11's runner starts, on the floor whose top is at y = 3.
 constexpr engine::Vector3 kRunnerStart{3.0f, 3.0f, 0.0f};
 
+// The measured frame, under a name of its own for profilers (valgrind --tool=callgrind
+// --toggle-collect='*StepMeasured*' counts the measured frames alone, without the level's loading).
+[[gnu::noinline]] void StepMeasured(engine::World& world) {
+    world.Step(kDt);
+}
+
 struct Walker {
     game::EnemyMovement* movement;
     engine::Vector3 start;
@@ -83,7 +89,7 @@ void BM_Level11Frame(benchmark::State& state) {
     long frames = 0;
     long walkersSeen = 0;
     for (auto _ : state) {
-        world.Step(kDt);
+        StepMeasured(world);
         if (++frames % kFramesPerRound == 0) {
             state.PauseTiming();
             for (const Walker& w : walkers) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -65,7 +66,11 @@ struct Physics::Impl {
     // One shape of a collider: a convex polygon in world coordinates with its proxy in a tree. Free
     // records are chained through `nextInCollider`.
     struct Shape {
-        b2PolygonShape polygon;
+        // Read through PolygonOf: a moved box sets its polygon anew only when something asks for it.
+        mutable b2PolygonShape polygon;
+        mutable bool polygonStale = false; // a box whose polygon is still to be made from the two below
+        b2Vec2 centroid{0.0f, 0.0f};       // the polygon's, which for a box is its centre
+        b2Vec2 halfSize{0.0f, 0.0f};       // a box's half width and height
         b2AABB box;
         Collider* owner = nullptr; // null: free
         std::uint32_t key = 0;
@@ -101,8 +106,8 @@ struct Physics::Impl {
     b2DynamicTree triggers;
     b2DynamicTree gridSolids;
     // The shapes of the rays' tree again, as a list sorted by `key`: a ray first looks here whether any of
-    // them can be hit at all, and walks the tree only when one can (see MaySeeSolids). The key is a box's
-    // left side; polygons go first.
+    // them can be hit at all, and walks the tree only when the list cannot tell (see SolidsForRay). The key
+    // is a box's left side; polygons go first.
     struct SolidBox {
         RayBox box;
         float key = 0;
@@ -255,14 +260,42 @@ struct Physics::Impl {
         shapes[static_cast<std::size_t>(entry.id)].solidIndex = static_cast<std::int32_t>(index);
     }
 
-    // The box ray test's view of a shape, after its polygon changed.
+    // The shape's polygon, made now for a box that moved since it was last asked for.
+    static const b2PolygonShape& PolygonOf(const Shape& s) {
+        if (s.polygonStale) {
+            s.polygon.SetAsBox(s.halfSize.x, s.halfSize.y, s.centroid, 0.0f);
+            s.polygonStale = false;
+        }
+        return s.polygon;
+    }
+
+    // The sides of a box as b2PolygonShape::SetAsBox places them without a turn: it puts the corners from
+    // the lower left counter-clockwise, each the corner of the half size moved by the same transform
+    // (b2Mul, with the sine and cosine of a zero angle), and side i (bottom, right, top, left) runs from
+    // corner i. The same operations on the same numbers, so the same bits, without making the polygon.
+    static RayBox BoxSides(b2Vec2 center, b2Vec2 half) {
+        b2Transform xf;
+        xf.p = center;
+        xf.q.Set(0.0f);
+        const b2Vec2 lowerLeft = b2Mul(xf, b2Vec2(-half.x, -half.y));
+        const b2Vec2 lowerRight = b2Mul(xf, b2Vec2(half.x, -half.y));
+        const b2Vec2 upperRight = b2Mul(xf, b2Vec2(half.x, half.y));
+        const b2Vec2 upperLeft = b2Mul(xf, b2Vec2(-half.x, half.y));
+        return {upperLeft.x, lowerLeft.y, lowerRight.x, upperRight.y};
+    }
+
+    // The box ray test's view of a shape, after its polygon or box changed.
     void SetRayBox(ShapeId id, bool axisAligned) {
         Shape& s = shapes[static_cast<std::size_t>(id)];
-        // b2PolygonShape::SetAsBox puts the corners from the lower left counter-clockwise, and side i
-        // (bottom, right, top, left) runs from corner i: each side's place is taken from its own corner.
-        const b2Vec2* corner = s.polygon.m_vertices;
         const RayKind was = s.rayKind;
-        const RayBox& b = s.rayBox = {corner[3].x, corner[0].y, corner[1].x, corner[2].y};
+        if (s.polygonStale) {
+            s.rayBox = BoxSides(s.centroid, s.halfSize);
+        } else {
+            // Each side's place taken from its own corner, as above.
+            const b2Vec2* corner = s.polygon.m_vertices;
+            s.rayBox = {corner[3].x, corner[0].y, corner[1].x, corner[2].y};
+        }
+        const RayBox& b = s.rayBox;
         constexpr float kFar = 2.0f * kBoxRayLimit;
         if (!axisAligned || !(b.minX <= b.maxX && b.minY <= b.maxY) || !std::isfinite(b.minX) ||
             !std::isfinite(b.minY) || !std::isfinite(b.maxX) || !std::isfinite(b.maxY)) {
@@ -500,7 +533,7 @@ struct Physics::Impl {
                 }
                 out.fraction = hit.fraction;
                 out.normal = ToB2(hit.normal);
-            } else if (!s.polygon.RayCast(&out, input, Identity(), 0)) {
+            } else if (!PolygonOf(s).RayCast(&out, input, Identity(), 0)) {
                 return input.maxFraction;
             }
             const Vector2 point = FromB2(from + out.fraction * (to - from));
@@ -529,23 +562,40 @@ struct Physics::Impl {
         }
     };
 
-    // Whether any shape of the rays' tree may be hit by the ray, under any limit on its fraction: false
-    // only when every box in `mask` that is not a trigger is ruled out by BoxRayCannotHit, so that walking
-    // the tree would meet nothing. Boxes more than a unit away from the ray's box are ruled out unasked:
-    // within kBoxRayLimit rounding moves no difference by more than 1/16, so such a box is missed through a
-    // side the ray runs parallel to outside it, leaves before it starts or reaches beyond its end.
-    bool MaySeeSolids(const RayCallback& callback) const {
+    // What the list of solid boxes tells a ray about the rays' tree (see SolidsForRay).
+    struct SolidsAnswer {
+        bool walkTree = false;      // the tree must be walked
+        ShapeId nearest = kNoShape; // else the one shape the ray meets first, if any
+    };
+
+    // Whether the ray may meet any shape of the rays' tree, and when it can, whether the list alone names
+    // the shape the tree walk would report. Every box in `mask` that is not a trigger is ruled out by
+    // BoxRayCannotHit or tried with BoxRayCast up to the ray's end. Boxes more than kRayBoxMargin away from
+    // the ray's box are ruled out unasked: within kBoxRayLimit rounding moves no difference by more than
+    // 1/16, so such a box is missed through a side the ray runs parallel to outside it, leaves before it
+    // starts, or reaches beyond its end (by over a quarter of a unit more than the ray's own length, which
+    // no rounding of the division brings back to 1). A ray that starts strictly inside a box never meets
+    // it (no side is entered), so its own box goes without the full test. A box's hit and its fraction do not
+    // depend on the limit the tree walk gives it (a nearer limit only turns a hit into a miss), so when one
+    // box is met strictly nearer than every other, the walk ends on that box whatever its order; a tie is
+    // left to the walk, whose order settles it.
+    static constexpr float kRayBoxMargin = 0.5f;
+
+    SolidsAnswer SolidsForRay(const RayCallback& callback) const {
         if (!callback.boxTests || solidPolygons > 0) {
-            return !solidBoxes.empty();
+            return {!solidBoxes.empty(), kNoShape};
         }
         const Vector2 from = FromB2(callback.from);
         const Vector2 to = FromB2(callback.to);
-        const Vector2 lower{std::min(from.x, to.x) - 1.0f, std::min(from.y, to.y) - 1.0f};
-        const Vector2 upper{std::max(from.x, to.x) + 1.0f, std::max(from.y, to.y) + 1.0f};
+        const Vector2 lower{std::min(from.x, to.x) - kRayBoxMargin, std::min(from.y, to.y) - kRayBoxMargin};
+        const Vector2 upper{std::max(from.x, to.x) + kRayBoxMargin, std::max(from.y, to.y) + kRayBoxMargin};
         // Boxes whose left side is further left than the widest box (and a unit more) end left of `lower`.
         const float first = lower.x - (widestSolid + 1.0f);
         const auto begin = std::lower_bound(solidBoxes.begin(), solidBoxes.end(), first,
                                             [](const SolidBox& e, float key) { return e.key < key; });
+        SolidsAnswer answer;
+        float nearest = 0.0f;
+        bool tie = false;
         for (auto it = begin; it != solidBoxes.end() && !(it->key > upper.x); ++it) {
             const SolidBox& solid = *it;
             const RayBox& b = solid.box;
@@ -554,15 +604,30 @@ struct Physics::Impl {
             }
             // The box first, from the list alone: the ray's own box goes here, without a look at its
             // collider.
-            if (BoxRayCannotHit(b, from, to)) {
+            if ((from.x > b.minX && from.x < b.maxX && from.y > b.minY && from.y < b.maxY) ||
+                BoxRayCannotHit(b, from, to)) {
                 continue;
             }
             const Collider& c = *shapes[static_cast<std::size_t>(solid.id)].owner;
-            if (!c.isTrigger && callback.mask.Contains(c.sceneObject().layer())) {
-                return true;
+            if (c.isTrigger || !callback.mask.Contains(c.sceneObject().layer())) {
+                continue;
+            }
+            BoxRayHit hit;
+            if (!BoxRayCast(b, from, to, 1.0f, hit)) {
+                continue;
+            }
+            if (answer.nearest == kNoShape || hit.fraction < nearest) {
+                answer.nearest = solid.id;
+                nearest = hit.fraction;
+                tie = false;
+            } else if (hit.fraction == nearest) {
+                tie = true;
             }
         }
-        return false;
+        if (tie) {
+            return {true, kNoShape};
+        }
+        return answer;
     }
 
     void CastAtOwnShapes(RayCallback& callback, const b2RayCastInput& input) const {
@@ -600,7 +665,8 @@ struct Physics::Impl {
     }
 
     static bool ShapesOverlap(const Shape& a, const Shape& b) {
-        return Overlap(a.box, b.box) && b2TestOverlap(&a.polygon, 0, &b.polygon, 0, Identity(), Identity());
+        return Overlap(a.box, b.box) &&
+               b2TestOverlap(&PolygonOf(a), 0, &PolygonOf(b), 0, Identity(), Identity());
     }
 
     static Contact MakeContact(Collider* a, Collider* b) {
@@ -753,7 +819,10 @@ RaycastHit Physics::Raycast(Vector2 origin, Vector2 direction, float distance, L
     input.p1 = callback.from;
     input.p2 = callback.to;
     input.maxFraction = 1.0f;
-    if (impl.MaySeeSolids(callback)) {
+    const Impl::SolidsAnswer solids = impl.SolidsForRay(callback);
+    // The nearest box, unless its collider counts the hit as none: then the walk decides.
+    if (solids.walkTree ||
+        (solids.nearest != kNoShape && callback.Test(input, solids.nearest) == input.maxFraction)) {
         impl.solids.RayCast(&callback, input);
     }
     impl.CastAtOwnShapes(callback, input);
@@ -878,6 +947,9 @@ ShapeId Physics::CreateBox(Collider& owner, const Bounds& box, std::uint32_t key
     const ShapeId id = impl_->AllocateShape(owner, key);
     Impl::Shape& s = impl_->shapes[static_cast<std::size_t>(id)];
     s.polygon.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
+    s.polygonStale = false;
+    s.centroid = s.polygon.m_centroid;
+    s.halfSize = {box.extents.x, box.extents.y};
     impl_->SetRayBox(id, true);
     impl_->Insert(id);
     return id;
@@ -893,6 +965,8 @@ ShapeId Physics::CreatePolygon(Collider& owner, const Vector2* points, int count
         vertices[i] = ToB2(points[i]);
     }
     s.polygon.Set(vertices, count);
+    s.polygonStale = false;
+    s.centroid = s.polygon.m_centroid;
     impl_->SetRayBox(id, false);
     impl_->Insert(id);
     return id;
@@ -901,13 +975,26 @@ ShapeId Physics::CreatePolygon(Collider& owner, const Vector2* points, int count
 void Physics::MoveBox(ShapeId id, const Bounds& box) {
     Impl::Shape& s = impl_->shapes[static_cast<std::size_t>(id)];
     assert(s.owner != nullptr);
-    const b2Vec2 oldCenter = s.polygon.m_centroid;
-    s.polygon.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
+    const b2Vec2 oldCenter = s.centroid;
+    // The polygon waits for the contact pass or a polygon ray test; rays take the box's sides at once.
+    s.polygonStale = true;
+    s.centroid = ToB2(box.center);
+    s.halfSize = {box.extents.x, box.extents.y};
     impl_->SetRayBox(id, true);
+#ifndef NDEBUG
+    b2PolygonShape made;
+    made.SetAsBox(box.extents.x, box.extents.y, ToB2(box.center), 0.0f);
+    const RayBox& b = s.rayBox;
+    assert(std::bit_cast<std::uint32_t>(b.minX) == std::bit_cast<std::uint32_t>(made.m_vertices[3].x) &&
+           std::bit_cast<std::uint32_t>(b.minY) == std::bit_cast<std::uint32_t>(made.m_vertices[0].y) &&
+           std::bit_cast<std::uint32_t>(b.maxX) == std::bit_cast<std::uint32_t>(made.m_vertices[1].x) &&
+           std::bit_cast<std::uint32_t>(b.maxY) == std::bit_cast<std::uint32_t>(made.m_vertices[2].y) &&
+           made.m_centroid == s.centroid);
+#endif
     s.box.lowerBound = ToB2(box.min());
     s.box.upperBound = ToB2(box.max());
     // The tree keeps a fattened box and only re-inserts the proxy when the shape leaves it.
-    impl_->TreeOf(s).MoveProxy(s.proxy, s.box, s.polygon.m_centroid - oldCenter);
+    impl_->TreeOf(s).MoveProxy(s.proxy, s.box, s.centroid - oldCenter);
 }
 
 void Physics::DestroyShape(ShapeId id) {

@@ -150,6 +150,60 @@ TEST_F(RaycastTest, ReportsTheNearerOfTwoHits) {
     EXPECT_EQ(back.point, Vector2(8.5f, 0.0f));
 }
 
+// Boxes met at the same distance: a row of unit boxes side by side and a pair that overlap under one top,
+// some moved away and back so that they were not put in place in the order they were made. Each ray goes
+// down a shared edge or into the overlap; which box it reports is the one the broad-phase walk meets last,
+// as these rays have always reported, however the physics learns that the boxes tie.
+TEST_F(RaycastTest, BoxesMetAtTheSameDistanceGoAsTheyAlwaysHave) {
+    const char* names[] = {"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7"};
+    std::vector<BoxCollider*> row;
+    for (int i = 0; i < 8; ++i) {
+        row.push_back(&AddBox(world, names[i], {static_cast<float>(i) + 0.5f, 0.5f}, {1, 1}));
+    }
+    AddBox(world, "PairLeft", {3.0f, 4.5f}, {2, 1});
+    AddBox(world, "PairRight", {3.5f, 4.5f}, {2, 1});
+    world.Step(1 / 60.f);
+    for (int i : {5, 2, 6}) {
+        row[static_cast<std::size_t>(i)]->sceneObject().Translate({0, 3, 0});
+        physics.Raycast({20, 20}, {0, -1}, 1, kAll);
+        row[static_cast<std::size_t>(i)]->sceneObject().Translate({0, -3, 0});
+        physics.Raycast({20, 20}, {0, -1}, 1, kAll);
+    }
+    const struct {
+        Vector2 origin;
+        Vector2 direction;
+        const char* met;
+    } rays[] = {
+        {{1, 3}, {0, -1}, "R0"},           {{2, 3}, {0, -1}, "R1"},
+        {{3, 3}, {0, -1}, "R3"},           {{4, 3}, {0, -1}, "R3"},
+        {{5, 3}, {0, -1}, "R5"},           {{6, 3}, {0, -1}, "R5"},
+        {{7, 3}, {0, -1}, "R6"},           {{0, 3}, {1, -1}, "R1"},
+        {{3.25f, 7}, {0, -1}, "PairLeft"}, {{3.25f, 2}, {0, 1}, "PairLeft"},
+        {{-2, 4.75f}, {1, 0}, "PairLeft"}, {{9, 4.25f}, {-1, 0}, "PairRight"},
+    };
+    for (const auto& r : rays) {
+        const RaycastHit hit = physics.Raycast(r.origin, r.direction, 10, kAll);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.sceneObject().name(), r.met) << r.origin.x << ", " << r.origin.y;
+    }
+}
+
+// A ray from too far out for the box test takes Box2D's polygon test: it too sees a box where it is now,
+// after moves that only rays have seen.
+TEST_F(RaycastTest, FarRayMeetsAMovedBoxWhereItIsNow) {
+    BoxCollider& box = AddBox(world, "Box", {0, 0}, {1, 1});
+    world.Step(1 / 60.f);
+    for (float x : {1.0f, 2.0f, 3.0f}) {
+        box.sceneObject().SetPosition({x, 0, 0});
+        ASSERT_TRUE(physics.Raycast({x, 5}, {0, -1}, 10, kAll));
+        const RaycastHit far = physics.Raycast({-3.0e6f, 0.25f}, {1, 0}, 4.0e6f, kAll);
+        ASSERT_TRUE(far) << x;
+        EXPECT_EQ(far.collider, &box);
+        EXPECT_NEAR(far.point.x, x - 0.5f, 0.5f);
+        EXPECT_EQ(far.normal, Vector2(-1, 0));
+    }
+}
+
 TEST_F(RaycastTest, IgnoresTheShapeItStartsIn) {
     // The character's own box around the ray's origin, a wall ahead.
     AddBox(world, "Self", {0, 0}, {1, 2}, 8);

@@ -60,6 +60,30 @@ TEST_F(TriggerContactTest, EnterOncePerContactStartOnBothObjects) {
     EXPECT_EQ(physics.contactCount(), 1);
 }
 
+// Moves smaller than the broad phase's margin, each seen first by a ray and only then by the contact pass:
+// the contact starts on the frame the box reaches the coin, and ends when it has left.
+TEST_F(TriggerContactTest, BoxMovedALittleBetweenRaysMeetsTriggersWhereItIsNow) {
+    AddBox(world, "Coin", {3, 0.5f}, {0.5f, 0.5f}, 11, true);
+    world.Step(kFrame);
+    const auto stepThenRay = [&](float x) {
+        MoveRunnerTo(x);
+        physics.Raycast({x, 5}, {0, -1}, 10, LayerMask::Layer(8));
+        MoveRunnerTo(x + 0.01f);
+        physics.Raycast({x, 5}, {0, -1}, 10, LayerMask::Layer(8));
+        world.Step(kFrame);
+    };
+    stepThenRay(2.28f); // right edge at 2.69
+    EXPECT_TRUE(runnerLog.entered.empty());
+    stepThenRay(2.34f); // 2.75: touching
+    EXPECT_EQ(runnerLog.entered, std::vector<std::string>{"Coin"});
+    EXPECT_EQ(physics.contactCount(), 1);
+    for (float x = 2.4f; x < 4.0f; x += 0.05f) {
+        stepThenRay(x);
+    }
+    EXPECT_EQ(physics.contactCount(), 0);
+    EXPECT_EQ(runnerLog.entered.size(), 1u);
+}
+
 TEST_F(TriggerContactTest, TouchingEdgesCountAsContact) {
     AddBox(world, "Coin", {1, 0.5f}, {0.2f, 0.2f}, 11, true);
     MoveRunnerTo(0.5f); // the runner's right face at x = 0.9 touches the coin's left face
