@@ -429,19 +429,28 @@ struct Physics::Impl {
         // Run before most rays, so kept to a few loads a collider. Syncing adds and removes no collider, so
         // the list stays where it is. No object's version ever reaches kAlwaysSync.
         for (const Watch& watch : watches) {
-            Collider& c = *watch.collider;
-            // Rays never meet a trigger: where it is matters to the contact pass only.
-            if (c.isTrigger != c.lastTrigger_ ||
-                (!c.isTrigger && watch.object->transformVersion() != watch.version)) {
-                Sync(c);
-            }
+            SyncIfChanged(watch);
         }
+        SyncFresh();
+        syncedClock = world->transformClock();
+    }
+
+    // Rays never meet a trigger: where it is matters to the contact pass only.
+    void SyncIfChanged(const Watch& watch) {
+        Collider& c = *watch.collider;
+        if (c.isTrigger != c.lastTrigger_ ||
+            (!c.isTrigger && watch.object->transformVersion() != watch.version)) {
+            Sync(c);
+        }
+    }
+
+    // Colliders registered since the last contact pass are synced by every pass until it takes them.
+    void SyncFresh() {
         for (Collider* c : fresh) {
             if (c != nullptr) {
                 Sync(*c);
             }
         }
-        syncedClock = world->transformClock();
     }
 
     // When one transform change is all there was since the last sync, and no trigger flag was set: only
@@ -480,18 +489,9 @@ struct Physics::Impl {
         }
         std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
         for (std::size_t i = 0; i < count; ++i) {
-            const Watch& watch = watches[found[i]];
-            Collider& c = *watch.collider;
-            if (c.isTrigger != c.lastTrigger_ ||
-                (!c.isTrigger && watch.object->transformVersion() != watch.version)) {
-                Sync(c);
-            }
+            SyncIfChanged(watches[found[i]]);
         }
-        for (Collider* c : fresh) {
-            if (c != nullptr) {
-                Sync(*c);
-            }
-        }
+        SyncFresh();
         return true;
     }
 
