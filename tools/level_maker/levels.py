@@ -212,27 +212,29 @@ def level31():
 
     # Learn: a wide plank over a short pit, empty; then the first walker, on a wide plank.
     bridge(6, 4, 3, walker=False, high=False)
-    rest(12)
+    rest(10)
     bridge(7, 5, 4, right=True)
     x = rest(12)
     lv.box(x + 7, 5)
     # The planks narrow and the pits widen; the walkers come from either side.
-    for w, width, h, right, n in [(8, 3, 4, False, 11), (8, 4, 5, True, 10), (9, 3, 4, False, 11)]:
+    for w, width, h, right, n in [(10, 3, 4, False, 8), (10, 3, 4, True, 8), (10, 2, 4, False, 7)]:
         bridge(w, width, h, right=right)
         rest(n)
     # The twist: one pit, two planks, and their walkers walk towards each other.
     x = lv.x
     lv.pit(13)
-    lv.platform(x + 2, 4, 4).walker_at(x + 3, 5, right=True).coin_row(x + 2, 5, 4)
-    lv.platform(x + 8, 5, 4).walker_at(x + 10, 6).coin_row(x + 8, 6, 4)
-    lv.coin_row(x + 4, 9, 2).coin_row(x + 9, 10, 2)  # stomp, stomp
-    x = rest(11)
-    lv.box(x + 6, 5)
-    bridge(8, 4, 5, right=True)
-    rest(10)
+    lv.platform(x + 2, 4, 3).walker_at(x + 3, 5, right=True).coin_row(x + 2, 5, 3)
+    lv.platform(x + 8, 5, 3).walker_at(x + 9, 6).coin_row(x + 8, 6, 3)
+    lv.coin_row(x + 3, 9, 2).coin_row(x + 9, 10, 2)  # stomp, stomp
+    x = rest(8)
+    lv.box(x + 5, 5)
+    bridge(10, 3, 4, right=True)
+    rest(7)
+    bridge(10, 2, 4)
+    rest(8)
     # The finale: the walker bridge, three planks climbing over one long pit, a walker on each.
     x = lv.x
-    lv.pit(22)
+    lv.pit(23)
     for k, h in enumerate([4, 5, 6]):
         px = x + 2 + 7 * k
         lv.platform(px, h, 4).walker_at(px + 2, h + 1, right=k % 2 == 1).coin_row(px, h + 1, 4)
