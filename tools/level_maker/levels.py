@@ -422,24 +422,24 @@ def level41():
     # Learn: one wide plank and an empty landing.
     bridge(7, [(2, 4, 4)], high=False)
     # The planks narrow and the spikes come nearer the landing.
-    bridge(9, [(3, 4, 3)], spike=7)
-    x = bridge(9, [(3, 5, 2)], spike=6, landing=11)
-    lv.box(x + 9, 5)
-    bridge(9, [(3, 4, 2)], spike=5, landing=11)
+    bridge(10, [(3, 4, 3)], spike=4, landing=10)
+    x = bridge(9, [(3, 5, 2)], spike=3, landing=9)
+    lv.box(x + 7, 5)
+    bridge(9, [(3, 5, 2)], spike=3, landing=9)
     # The twist: a spike stands on the plank itself.
     x = lv.x
-    lv.pit(11)
-    lv.platform(x + 2, 4, 8).spiky(x + 5, 5)
-    lv.coin_row(x + 2, 5, 2).coin_arc(x + 4, 5, 3, rise=1.2).coin_row(x + 7, 5, 3)
+    lv.pit(12)
+    lv.platform(x + 2, 5, 8).spiky(x + 5, 6)
+    lv.coin_row(x + 2, 6, 2).coin_arc(x + 4, 6, 3, rise=1.2).coin_row(x + 7, 6, 3)
     x = lv.x
     lv.run(12)
     lv.coin_row(x + 1, 3, 3)
     lv.box(x + 7, 5)
     # Two planks in one pit.
-    bridge(14, [(3, 4, 2), (9, 4, 2)], spike=5, landing=11)
-    bridge(14, [(3, 5, 2), (9, 4, 2)], spike=5, landing=11)
+    bridge(15, [(3, 5, 2), (9, 4, 2)], spike=3, landing=9)
+    bridge(15, [(3, 5, 2), (9, 4, 2)], spike=3, landing=9)
     # The finale: the long bridge, three small planks over one pit, a spike past the landing.
-    bridge(19, [(3, 4, 2), (9, 5, 2), (15, 4, 2)], spike=5)
+    bridge(21, [(3, 5, 2), (9, 5, 2), (15, 4, 2)], spike=3)
     return finish(lv, 41)
 
 
