@@ -311,19 +311,26 @@ def level33():
     lv = Level('autumn').run(24)
     lv.coin_row(14, 3, 4)
     # Each stair: the planks' heights, their width, the step from one plank to the next, and whether a
-    # spiky enemy waits on the rest after it.
+    # spiky enemy waits on the rest after it. In the middle stairs a step down spans one tile more than a
+    # step up (a jump down carries further), and a first plank at 4 stands three tiles out from the ground.
     stairs = [([4, 5, 4], 3, 4, False), ([4, 5, 6, 5], 2, 5, False), ([4, 5, 4, 5], 2, 5, True),
               ([4, 6, 7, 5], 2, 5, True), ([5, 4, 3, 2], 2, 5, False), ([4, 5, 6, 7, 8, 7], 2, 5, False)]
-    rests = [12, 9, 9, 9, 9, 10]
+    rests = [10, 8, 8, 8, 8, 10]
     for i, (heights, width, step, spike) in enumerate(stairs):
-        edge = 1 if i == 0 else 2  # from the ground to the first plank, and back
+        middle = 0 < i < len(stairs) - 1
+        edge = 1 if i == 0 else 3 if middle and heights[0] == 4 else 2  # from the ground to the first plank
+        out = 1 if i == 0 else 2  # from the last plank back to the ground
+        offsets = [edge]
+        for k in range(1, len(heights)):
+            down = middle and heights[k] < heights[k - 1]
+            offsets.append(offsets[-1] + step + (1 if down else 0))
         x = lv.x
-        lv.pit(step * (len(heights) - 1) + width + 2 * edge)
+        lv.pit(offsets[-1] + width + out)
         for k, h in enumerate(heights):
-            lv.platform(x + edge + k * step, h, width)
-            lv.coin_row(x + edge + k * step, h + 1, width)
+            lv.platform(x + offsets[k], h, width)
+            lv.coin_row(x + offsets[k], h + 1, width)
         top = max(range(len(heights)), key=lambda k: heights[k])
-        lv.coin_row(x + edge + top * step, heights[top] + 4, 1)  # over the top plank
+        lv.coin_row(x + offsets[top], heights[top] + 4, 1)  # over the top plank
         x = lv.x
         lv.run(rests[i])
         lv.coin_row(x + 1, 3, 3)
