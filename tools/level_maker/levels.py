@@ -295,6 +295,7 @@ def level32():
     lv.box(x + 6, 5)
     hurdle_pit(4, 11, spike=7, high=True)
     hurdle_pit(5, 11, spike=7)
+    hurdle_pit(5, 10, spike=6)
     # The finale: the spike run, two spikes side by side, then at once the next hurdle.
     x = hurdle_pit(4, 12)
     lv.spiky(x + 6).spiky(x + 7)
