@@ -514,27 +514,29 @@ def level31():
 
     # Learn: a wide plank over a short pit, empty; then the first walker, on a wide plank.
     bridge(6, 4, 3, walker=False, high=False)
-    rest(12)
+    rest(10)
     bridge(7, 5, 4, right=True)
     x = rest(12)
     lv.box(x + 7, 5)
     # The planks narrow and the pits widen; the walkers come from either side.
-    for w, width, h, right, n in [(8, 3, 4, False, 11), (8, 4, 5, True, 10), (9, 3, 4, False, 11)]:
+    for w, width, h, right, n in [(10, 3, 4, False, 8), (10, 3, 4, True, 8), (10, 2, 4, False, 7)]:
         bridge(w, width, h, right=right)
         rest(n)
     # The twist: one pit, two planks, and their walkers walk towards each other.
     x = lv.x
     lv.pit(13)
-    lv.platform(x + 2, 4, 4).walker_at(x + 3, 5, right=True).coin_row(x + 2, 5, 4)
-    lv.platform(x + 8, 5, 4).walker_at(x + 10, 6).coin_row(x + 8, 6, 4)
-    lv.coin_row(x + 4, 9, 2).coin_row(x + 9, 10, 2)  # stomp, stomp
-    x = rest(11)
-    lv.box(x + 6, 5)
-    bridge(8, 4, 5, right=True)
-    rest(10)
+    lv.platform(x + 2, 4, 3).walker_at(x + 3, 5, right=True).coin_row(x + 2, 5, 3)
+    lv.platform(x + 8, 5, 3).walker_at(x + 9, 6).coin_row(x + 8, 6, 3)
+    lv.coin_row(x + 3, 9, 2).coin_row(x + 9, 10, 2)  # stomp, stomp
+    x = rest(8)
+    lv.box(x + 5, 5)
+    bridge(10, 3, 4, right=True)
+    rest(7)
+    bridge(10, 2, 4)
+    rest(8)
     # The finale: the walker bridge, three planks climbing over one long pit, a walker on each.
     x = lv.x
-    lv.pit(22)
+    lv.pit(23)
     for k, h in enumerate([4, 5, 6]):
         px = x + 2 + 7 * k
         lv.platform(px, h, 4).walker_at(px + 2, h + 1, right=k % 2 == 1).coin_row(px, h + 1, 4)
@@ -595,6 +597,7 @@ def level32():
     lv.box(x + 6, 5)
     hurdle_pit(4, 11, spike=7, high=True)
     hurdle_pit(5, 11, spike=7)
+    hurdle_pit(5, 10, spike=6)
     # The finale: the spike run, two spikes side by side, then at once the next hurdle.
     x = hurdle_pit(4, 12)
     lv.spiky(x + 6).spiky(x + 7)
@@ -611,19 +614,26 @@ def level33():
     lv = Level('autumn').run(24)
     lv.coin_row(14, 3, 4)
     # Each stair: the planks' heights, their width, the step from one plank to the next, and whether a
-    # spiky enemy waits on the rest after it.
+    # spiky enemy waits on the rest after it. In the middle stairs a step down spans one tile more than a
+    # step up (a jump down carries further), and a first plank at 4 stands three tiles out from the ground.
     stairs = [([4, 5, 4], 3, 4, False), ([4, 5, 6, 5], 2, 5, False), ([4, 5, 4, 5], 2, 5, True),
               ([4, 6, 7, 5], 2, 5, True), ([5, 4, 3, 2], 2, 5, False), ([4, 5, 6, 7, 8, 7], 2, 5, False)]
-    rests = [12, 9, 9, 9, 9, 10]
+    rests = [10, 8, 8, 8, 8, 10]
     for i, (heights, width, step, spike) in enumerate(stairs):
-        edge = 1 if i == 0 else 2  # from the ground to the first plank, and back
+        middle = 0 < i < len(stairs) - 1
+        edge = 1 if i == 0 else 3 if middle and heights[0] == 4 else 2  # from the ground to the first plank
+        out = 1 if i == 0 else 2  # from the last plank back to the ground
+        offsets = [edge]
+        for k in range(1, len(heights)):
+            down = middle and heights[k] < heights[k - 1]
+            offsets.append(offsets[-1] + step + (1 if down else 0))
         x = lv.x
-        lv.pit(step * (len(heights) - 1) + width + 2 * edge)
+        lv.pit(offsets[-1] + width + out)
         for k, h in enumerate(heights):
-            lv.platform(x + edge + k * step, h, width)
-            lv.coin_row(x + edge + k * step, h + 1, width)
+            lv.platform(x + offsets[k], h, width)
+            lv.coin_row(x + offsets[k], h + 1, width)
         top = max(range(len(heights)), key=lambda k: heights[k])
-        lv.coin_row(x + edge + top * step, heights[top] + 4, 1)  # over the top plank
+        lv.coin_row(x + offsets[top], heights[top] + 4, 1)  # over the top plank
         x = lv.x
         lv.run(rests[i])
         lv.coin_row(x + 1, 3, 3)
@@ -722,24 +732,24 @@ def level41():
     # Learn: one wide plank and an empty landing.
     bridge(7, [(2, 4, 4)], high=False)
     # The planks narrow and the spikes come nearer the landing.
-    bridge(9, [(3, 4, 3)], spike=7)
-    x = bridge(9, [(3, 5, 2)], spike=6, landing=11)
-    lv.box(x + 9, 5)
-    bridge(9, [(3, 4, 2)], spike=5, landing=11)
+    bridge(10, [(3, 4, 3)], spike=4, landing=10)
+    x = bridge(9, [(3, 5, 2)], spike=3, landing=9)
+    lv.box(x + 7, 5)
+    bridge(9, [(3, 5, 2)], spike=3, landing=9)
     # The twist: a spike stands on the plank itself.
     x = lv.x
-    lv.pit(11)
-    lv.platform(x + 2, 4, 8).spiky(x + 5, 5)
-    lv.coin_row(x + 2, 5, 2).coin_arc(x + 4, 5, 3, rise=1.2).coin_row(x + 7, 5, 3)
+    lv.pit(12)
+    lv.platform(x + 2, 5, 8).spiky(x + 5, 6)
+    lv.coin_row(x + 2, 6, 2).coin_arc(x + 4, 6, 3, rise=1.2).coin_row(x + 7, 6, 3)
     x = lv.x
     lv.run(12)
     lv.coin_row(x + 1, 3, 3)
     lv.box(x + 7, 5)
     # Two planks in one pit.
-    bridge(14, [(3, 4, 2), (9, 4, 2)], spike=5, landing=11)
-    bridge(14, [(3, 5, 2), (9, 4, 2)], spike=5, landing=11)
+    bridge(15, [(3, 5, 2), (9, 4, 2)], spike=3, landing=9)
+    bridge(15, [(3, 5, 2), (9, 4, 2)], spike=3, landing=9)
     # The finale: the long bridge, three small planks over one pit, a spike past the landing.
-    bridge(19, [(3, 4, 2), (9, 5, 2), (15, 4, 2)], spike=5)
+    bridge(21, [(3, 5, 2), (9, 5, 2), (15, 4, 2)], spike=3)
     return finish(lv, 41)
 
 
