@@ -173,4 +173,32 @@ TEST_F(PainterTest, ABackdropThatCoversTheViewHidesTheBackgroundTheSameWay) {
     ExpectSameAsGeometry("a faded backdrop");
 }
 
+// A software painter keeps one copy of each picture it draws, in its own texture: the store gives back its
+// decoded copy, and a second painter, which has to read the file again, draws the same frame.
+TEST_F(PainterTest, APictureDrawnInSoftwareIsHeldOnceAndReadAgainWhenAskedAgain) {
+    list.world.push_back(Quad(atlas, {32, 0, 16, 12}, 2.0f, 2.0f, 2.8f, 2.6f));   // see-through, own size
+    list.world.push_back(Quad(atlas, {0, 12, 16, 12}, 5.0f, 2.0f, 7.0f, 3.5f));   // opaque, scaled
+    list.world.push_back(Quad(atlas, {16, 24, 16, 12}, 9.0f, 2.0f, 12.0f, 4.0f)); // with a hole, scaled
+    engine::ImageStore::Release(atlas); // other tests' references may have read it
+    const std::size_t heldBefore = engine::ImageStore::BytesHeld();
+    engine::OffscreenTarget first(kWidth, kHeight);
+    first.Paint(list);
+    EXPECT_EQ(engine::ImageStore::BytesHeld(), heldBefore) << "the decoded copy is given back";
+    engine::OffscreenTarget second(kWidth, kHeight);
+    second.Paint(list);
+    long differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Color a = first.PixelAt(x, y), b = second.PixelAt(x, y);
+            differing += engine::ColorByte(a.r) != engine::ColorByte(b.r) ||
+                                 engine::ColorByte(a.g) != engine::ColorByte(b.g) ||
+                                 engine::ColorByte(a.b) != engine::ColorByte(b.b)
+                             ? 1
+                             : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    ExpectSameAsGeometry("drawn from the texture's pixels");
+}
+
 } // namespace
