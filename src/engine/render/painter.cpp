@@ -172,14 +172,22 @@ void Painter::TakePixels(ImageId image, Picture& p, SDL_Surface* decoded) {
     // pixels would double the picture (a sheet drawn at its own size with blending is copied straight
     // from it). So the texture is made at once, holds the only copy and is read for the smoothed
     // rectangles and opacity answers.
+    // A picture with no see-through pixel (a backdrop) is kept in the target's layout instead, so that
+    // drawing it at its own size needs no copy of its own.
     p.tried = true;
-    const Uint32 format = decoded->format->format;
+    p.inTargetLayout = SDL_BYTESPERPIXEL(targetFormat_) == 4 && targetFormat_ != decoded->format->format &&
+                       AllOpaque(decoded, {0, 0, decoded->w, decoded->h});
+    const Uint32 format = p.inTargetLayout ? targetFormat_ : decoded->format->format;
     p.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, decoded->w, decoded->h);
     void* into = nullptr;
     int pitch = 0;
     if (p.texture != nullptr && SDL_LockTexture(p.texture, nullptr, &into, &pitch) == 0) {
         const auto rowBytes = static_cast<std::size_t>(decoded->w) * decoded->format->BytesPerPixel;
-        for (int y = 0; y < decoded->h; ++y) {
+        if (p.inTargetLayout) {
+            SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels,
+                              decoded->pitch, format, into, pitch);
+        }
+        for (int y = 0; y < decoded->h && !p.inTargetLayout; ++y) {
             std::memcpy(static_cast<Uint8*>(into) + static_cast<std::ptrdiff_t>(y) * pitch,
                         static_cast<const Uint8*>(decoded->pixels) +
                             static_cast<std::ptrdiff_t>(y) * decoded->pitch,
@@ -338,7 +346,7 @@ bool Painter::CopyQuad(const DrawItem& item, const Vector2 (&corners)[4], bool o
         SDL_Texture* texture = nullptr;
         SDL_Rect from{s.x, s.y, s.w, s.h};
         const SDL_Rect* fromPtr = &from;
-        if (s.w == to.w && s.h == to.h && !RectOpaque(item.image, s)) {
+        if (s.w == to.w && s.h == to.h && (picture.inTargetLayout || !RectOpaque(item.image, s))) {
             texture = TextureOf(item.image);
         } else {
             texture = ScaledOf({item.image, s, to.w, to.h});

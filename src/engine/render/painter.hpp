@@ -53,6 +53,9 @@ private:
         // On the software renderer the texture is made at once and is the only copy of the pixels: this
         // reads them (the store's decoded copy is given back).
         SDL_Surface* pixels = nullptr;
+        // Every pixel opaque, so that on the software renderer the texture is in the target's own layout
+        // and a rectangle drawn at its own size is copied straight from it.
+        bool inTargetLayout = false;
         float width = 1.0f;
         float height = 1.0f;
         bool looked = false; // at the pixels
