@@ -89,6 +89,27 @@ SDL_Surface* ImageStore::Pixels(ImageId id) {
     return e.pixels;
 }
 
+void ImageStore::Release(ImageId id) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    if (id != kNoImage && id < s.entries.size() && s.entries[id].pixels != nullptr) {
+        SDL_FreeSurface(s.entries[id].pixels);
+        s.entries[id].pixels = nullptr;
+    }
+}
+
+std::size_t ImageStore::BytesHeld() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    std::size_t bytes = 0;
+    for (const Entry& e : s.entries) {
+        if (e.pixels != nullptr) {
+            bytes += static_cast<std::size_t>(e.pixels->pitch) * static_cast<std::size_t>(e.pixels->h);
+        }
+    }
+    return bytes;
+}
+
 std::uint32_t ImageStore::Count() {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);

@@ -2,6 +2,7 @@
 // Pictures by file path: each path gets a small integer id at once; the pixels are read only when a
 // painter first needs them, so headless runs that never draw never open a PNG.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,11 @@ public:
     // The picture's pixels, read on first use; null (with one error line) when the file cannot be read.
     // Owned by the store.
     static SDL_Surface* Pixels(ImageId id);
+    // Gives back the picture's pixels (a painter that copied them into a texture of its own no longer
+    // needs them); the next Pixels reads the file again. Pointers from Pixels for it are then invalid.
+    static void Release(ImageId id);
+    // Bytes of decoded pixels the store holds now.
+    static std::size_t BytesHeld();
     // Changes whenever a picture is added, so painters know their texture lists may be short.
     static std::uint32_t Count();
 };

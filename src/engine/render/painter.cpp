@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -122,6 +123,9 @@ Painter::Painter(SDL_Renderer* renderer, std::uint32_t targetFormat)
 
 Painter::~Painter() {
     for (Picture& p : pictures_) {
+        if (p.pixels != nullptr) {
+            SDL_FreeSurface(p.pixels);
+        }
         if (p.texture != nullptr) {
             SDL_DestroyTexture(p.texture);
         }
@@ -151,13 +155,66 @@ Painter::Picture& Painter::PictureOf(ImageId image) {
     Picture& p = pictures_[image];
     if (!p.looked) {
         p.looked = true;
-        if (const SDL_Surface* pixels = ImageStore::Pixels(image)) {
+        if (SDL_Surface* pixels = ImageStore::Pixels(image)) {
             p.shown = true;
             p.width = static_cast<float>(pixels->w);
             p.height = static_cast<float>(pixels->h);
+            if (software_) {
+                TakePixels(image, p, pixels);
+            }
         }
     }
     return p;
+}
+
+void Painter::TakePixels(ImageId image, Picture& p, SDL_Surface* decoded) {
+    // A software renderer's texture is a picture in memory of its own: a texture made from the decoded
+    // pixels would double the picture (a sheet drawn at its own size with blending is copied straight
+    // from it). So the texture is made at once, holds the only copy and is read for the smoothed
+    // rectangles and opacity answers.
+    // A picture with no see-through pixel (a backdrop) is kept in the target's layout instead, so that
+    // drawing it at its own size needs no copy of its own.
+    p.tried = true;
+    p.inTargetLayout = SDL_BYTESPERPIXEL(targetFormat_) == 4 && targetFormat_ != decoded->format->format &&
+                       AllOpaque(decoded, {0, 0, decoded->w, decoded->h});
+    const Uint32 format = p.inTargetLayout ? targetFormat_ : decoded->format->format;
+    p.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, decoded->w, decoded->h);
+    void* into = nullptr;
+    int pitch = 0;
+    if (p.texture != nullptr && SDL_LockTexture(p.texture, nullptr, &into, &pitch) == 0) {
+        const auto rowBytes = static_cast<std::size_t>(decoded->w) * decoded->format->BytesPerPixel;
+        if (p.inTargetLayout) {
+            SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels,
+                              decoded->pitch, format, into, pitch);
+        }
+        for (int y = 0; y < decoded->h && !p.inTargetLayout; ++y) {
+            std::memcpy(static_cast<Uint8*>(into) + static_cast<std::ptrdiff_t>(y) * pitch,
+                        static_cast<const Uint8*>(decoded->pixels) +
+                            static_cast<std::ptrdiff_t>(y) * decoded->pitch,
+                        rowBytes);
+        }
+        SDL_UnlockTexture(p.texture);
+        p.pixels = SDL_CreateRGBSurfaceWithFormatFrom(into, decoded->w, decoded->h, 32, pitch, format);
+    }
+    if (p.pixels == nullptr) {
+        Log::Error("Picture " + ImageStore::PathOf(image) + ": no texture: " + SDL_GetError());
+        if (p.texture != nullptr) {
+            SDL_DestroyTexture(p.texture);
+            p.texture = nullptr;
+        }
+        p.shown = false;
+        return;
+    }
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    ImageStore::Release(image);
+}
+
+SDL_Surface* Painter::PixelsOf(ImageId image) {
+    if (software_) {
+        return PictureOf(image).pixels;
+    }
+    return ImageStore::Pixels(image);
 }
 
 SDL_Texture* Painter::TextureOf(ImageId image) {
@@ -198,7 +255,7 @@ bool Painter::RectOpaque(ImageId image, const PixelRect& r) {
     if (auto it = opaque_.find(key); it != opaque_.end()) {
         return it->second;
     }
-    const SDL_Surface* pixels = ImageStore::Pixels(image);
+    const SDL_Surface* pixels = PixelsOf(image);
     const bool opaque = pixels != nullptr && AllOpaque(pixels, r);
     if (opaque_.size() >= kRectanglesKept) {
         opaque_.clear();
@@ -229,7 +286,7 @@ SDL_Texture* Painter::ScaledOf(const ScaledKey& key) {
     // of rows rather than a conversion of every pixel. The copy is made straight into the texture's pixels
     // (a software renderer's texture is a picture in memory), so no second picture of its size is needed.
     SDL_Texture* texture = nullptr;
-    SDL_Surface* pixels = ImageStore::Pixels(key.image);
+    SDL_Surface* pixels = PixelsOf(key.image);
     if (pixels != nullptr) {
         const Uint32 format = RectOpaque(key.image, key.source) ? targetFormat_ : pixels->format->format;
         texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
@@ -289,7 +346,7 @@ bool Painter::CopyQuad(const DrawItem& item, const Vector2 (&corners)[4], bool o
         SDL_Texture* texture = nullptr;
         SDL_Rect from{s.x, s.y, s.w, s.h};
         const SDL_Rect* fromPtr = &from;
-        if (s.w == to.w && s.h == to.h && !RectOpaque(item.image, s)) {
+        if (s.w == to.w && s.h == to.h && (picture.inTargetLayout || !RectOpaque(item.image, s))) {
             texture = TextureOf(item.image);
         } else {
             texture = ScaledOf({item.image, s, to.w, to.h});

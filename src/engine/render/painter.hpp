@@ -20,6 +20,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -49,6 +50,12 @@ public:
 private:
     struct Picture {
         SDL_Texture* texture = nullptr; // of the whole picture, made when first needed
+        // On the software renderer the texture is made at once and is the only copy of the pixels: this
+        // reads them (the store's decoded copy is given back).
+        SDL_Surface* pixels = nullptr;
+        // Every pixel opaque, so that on the software renderer the texture is in the target's own layout
+        // and a rectangle drawn at its own size is copied straight from it.
+        bool inTargetLayout = false;
         float width = 1.0f;
         float height = 1.0f;
         bool looked = false; // at the pixels
@@ -80,6 +87,8 @@ private:
     template <class Map> void PaintItems(const std::vector<DrawItem>& items, Map map, float textScale);
     Picture& PictureOf(ImageId image);
     SDL_Texture* TextureOf(ImageId image);
+    void TakePixels(ImageId image, Picture& picture, SDL_Surface* decoded);
+    SDL_Surface* PixelsOf(ImageId image);
     bool IsOpaque(const DrawItem& item);
     bool RectOpaque(ImageId image, const PixelRect& rect);
     bool CoversView(const DrawItem& first, const Vector2 (&corners)[4], int width, int height);

@@ -6,6 +6,7 @@
 
 #include "engine/render/image_store.hpp"
 #include "engine/render/offscreen_target.hpp"
+#include "engine/render/painter.hpp"
 
 #include "scratch.hpp"
 #include <SDL.h>
@@ -171,6 +172,79 @@ TEST_F(PainterTest, ABackdropThatCoversTheViewHidesTheBackgroundTheSameWay) {
     // A backdrop that lets the background through (a faded one) still shows it.
     list.world.front().color.a = 0.5f;
     ExpectSameAsGeometry("a faded backdrop");
+}
+
+// A software painter keeps one copy of each picture it draws, in its own texture: the store gives back its
+// decoded copy, and a second painter, which has to read the file again, draws the same frame.
+TEST_F(PainterTest, APictureDrawnInSoftwareIsHeldOnceAndReadAgainWhenAskedAgain) {
+    list.world.push_back(Quad(atlas, {32, 0, 16, 12}, 2.0f, 2.0f, 2.8f, 2.6f));   // see-through, own size
+    list.world.push_back(Quad(atlas, {0, 12, 16, 12}, 5.0f, 2.0f, 7.0f, 3.5f));   // opaque, scaled
+    list.world.push_back(Quad(atlas, {16, 24, 16, 12}, 9.0f, 2.0f, 12.0f, 4.0f)); // with a hole, scaled
+    engine::ImageStore::Release(atlas); // other tests' references may have read it
+    const std::size_t heldBefore = engine::ImageStore::BytesHeld();
+    engine::OffscreenTarget first(kWidth, kHeight);
+    first.Paint(list);
+    EXPECT_EQ(engine::ImageStore::BytesHeld(), heldBefore) << "the decoded copy is given back";
+    engine::OffscreenTarget second(kWidth, kHeight);
+    second.Paint(list);
+    long differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Color a = first.PixelAt(x, y), b = second.PixelAt(x, y);
+            differing += engine::ColorByte(a.r) != engine::ColorByte(b.r) ||
+                                 engine::ColorByte(a.g) != engine::ColorByte(b.g) ||
+                                 engine::ColorByte(a.b) != engine::ColorByte(b.b)
+                             ? 1
+                             : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    ExpectSameAsGeometry("drawn from the texture's pixels");
+}
+
+// A window's surface often has no alpha: an opaque picture is then kept in its layout and drawn at its own
+// size straight from it, a see-through one as before; both as SDL drew them as geometry.
+TEST_F(PainterTest, AnOpaquePictureInAWindowsLayoutLooksAsItDidAsGeometry) {
+    const engine::ImageId backdrop =
+        MadePicture("backdrop_own_size.png", kWidth, kHeight, [](int, int) { return 1.0f; });
+    list.world.push_back(
+        Quad(backdrop, {0, 0, kWidth, kHeight}, 0.0f, 0.0f, 16.0f, 9.0f, {1, 0.8f, 0.6f, 1}));
+    list.world.push_back(Quad(backdrop, {40, 30, 40, 20}, 1.0f, 1.0f, 3.0f, 2.0f)); // a part, own size
+    list.world.push_back(Quad(backdrop, {40, 30, 40, 20}, 4.0f, 1.0f, 7.5f, 3.0f)); // a part, scaled
+    list.world.push_back(Quad(backdrop, {0, 0, 80, 40}, 12.0f, 5.0f, 8.0f, 7.0f));  // mirrored
+    list.world.push_back(Quad(atlas, {32, 12, 16, 12}, 2.0f, 4.0f, 2.8f, 4.6f));    // see-through, own size
+    SDL_Surface* painted = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* reference = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* paintedBy = SDL_CreateSoftwareRenderer(painted);
+    SDL_Renderer* referenceBy = SDL_CreateSoftwareRenderer(reference);
+    ASSERT_NE(paintedBy, nullptr);
+    ASSERT_NE(referenceBy, nullptr);
+    {
+        engine::Painter painter(paintedBy, SDL_PIXELFORMAT_RGB888);
+        for (int frame = 0; frame < 2; ++frame) {
+            SDL_SetRenderDrawColor(paintedBy, 0, 0, 0, 255);
+            SDL_RenderClear(paintedBy);
+            const engine::Painter::Stats stats = painter.Paint(list, kWidth, kHeight);
+            SDL_RenderFlush(paintedBy);
+            EXPECT_GT(stats.copies, 0);
+        }
+    }
+    PaintAsGeometry(referenceBy, list);
+    long differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        const auto* a =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(painted->pixels) + y * painted->pitch);
+        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(reference->pixels) +
+                                                        y * reference->pitch);
+        for (int x = 0; x < kWidth; ++x) {
+            differing += (a[x] & 0xffffffu) != (b[x] & 0xffffffu) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_DestroyRenderer(paintedBy);
+    SDL_DestroyRenderer(referenceBy);
+    SDL_FreeSurface(painted);
+    SDL_FreeSurface(reference);
 }
 
 } // namespace
