@@ -2,55 +2,24 @@
 // banner, and the rewarded video's overlay counting down.
 
 #include "engine/ads/ads.hpp"
-#include "engine/audio/audio.hpp"
-#include "engine/core/content.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/world.hpp"
 #include "game/frontend/scene_controller.hpp"
-#include "game/scenes/scene_list.hpp"
 #include "game/services/ad_manager.hpp"
 
-#include <gtest/gtest.h>
-
-#include "shipped_content.hpp"
-
-long AllocationCount();
+#include "front_end_frames.hpp"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class SceneFlowFrameTest : public ::testing::Test {
+class SceneFlowFrameTest : public FrontEndFrames {
 protected:
     void SetUp() override {
-        engine::Log::SetEcho(false);
-        test::UseShippedContent();
-        RegisterScenes(world);
-        ASSERT_TRUE(world.LoadFirstScene());
-        // Splash, start-up load, the menu's fade and the first ads.
-        Step(6 * 60);
+        FrontEndFrames::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_NE(world.Find("Canvas/MainMenu"), nullptr);
         ASSERT_NE(world.Get<engine::Ads>().visibleBanner(), nullptr);
-        // The clips are read on worker threads, which allocate as they go.
-        world.Get<engine::Audio>().WaitForLoads();
     }
-    void TearDown() override {
-        world.Get<engine::Audio>().WaitForLoads();
-        engine::Content::SetRoots({});
-    }
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            world.Step(kFrame);
-        }
-    }
-    // Allocations made by `frames` frames.
-    long Allocations(int frames) {
-        const long before = AllocationCount();
-        Step(frames);
-        return AllocationCount() - before;
-    }
-    engine::World world;
 };
 
 TEST_F(SceneFlowFrameTest, TheMenuUnderItsBannerAndAFadeAllocateNothing) {
