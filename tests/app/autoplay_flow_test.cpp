@@ -20,23 +20,18 @@ bool Has(const std::string& text, const std::string& part) {
 
 TEST(AutoplayFlowTest, TheMapsLevelIsPlayedByItsSolutionAndTheNextLevelOpensOnTheMap) {
     const fs::path dir = test::FreshDir("autoplay_flow");
-    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"version", "2"}, {"ads", "1"}, {"sound", "1"}, {"level_11_unlocked", "1"}}) {
-        const auto r = test::RunProgram({"prefs", "set", key, value, "--data-dir", (dir / "data").string()});
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-    }
+    ASSERT_EQ(test::SaveTutorialDone(dir), "");
     // The map stands 0.85 s after play; the level loads behind the loading screen some seconds later
     // (read in the background), and its solution is timed from then, so the continue waits well past the
     // level's 50 seconds.
-    std::ofstream(dir / "input.txt") << "5.0 click Canvas/MainMenu/Play\n"
-                                        "6.2 click Canvas/LevelSelectionMenu/Level11\n"
-                                        "68.0 click Canvas/LevelCompleteMenu/Panel/ContinueButton\n";
-    const auto r =
-        test::RunProgram({"--headless", "--autoplay", "--input", (dir / "input.txt").string(), "--quit-after",
-                          "76", "--report", (dir / "r.json").string(), "--data-dir", (dir / "data").string()},
-                         "", 300);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string json = engine::Content::ReadFile(dir / "r.json").value_or("");
+    const fs::path input =
+        test::WriteInput(dir, "5.0 click Canvas/MainMenu/Play\n"
+                              "6.2 click Canvas/LevelSelectionMenu/Level11\n"
+                              "68.0 click Canvas/LevelCompleteMenu/Panel/ContinueButton\n");
+    const auto r = test::RunWithReport(
+        dir, {"--headless", "--autoplay", "--input", input.string(), "--quit-after", "76"}, "", 300);
+    ASSERT_EQ(r.program.exitCode, 0) << r.program.err;
+    const std::string& json = r.report;
     EXPECT_TRUE(Has(json, R"("--autoplay: Level11 is played by its solution")")) << json;
     EXPECT_TRUE(Has(json, R"("scene":"MainMenuScene")")) << json;
     EXPECT_TRUE(Has(json, R"("level_11_stars":3)")) << json;

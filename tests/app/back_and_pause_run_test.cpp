@@ -27,31 +27,20 @@ std::string RunGame(const std::string& name, const std::string& input, double se
                     std::vector<std::string> more, bool tutorialDone = false) {
     const fs::path dir = test::FreshDir(name);
     if (tutorialDone) {
-        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-                 {"version", "2"}, {"ads", "1"}, {"sound", "1"}, {"level_11_unlocked", "1"}}) {
-            EXPECT_EQ(test::RunProgram({"prefs", "set", key, value, "--data-dir", (dir / "data").string()})
-                          .exitCode,
-                      0);
-        }
+        EXPECT_EQ(test::SaveTutorialDone(dir), "");
     }
-    std::ofstream(dir / "input.txt") << input;
     std::vector<std::string> args{"--headless",
                                   "--fixed-dt",
                                   "0.0166667",
                                   "--quit-after",
                                   std::to_string(seconds),
                                   "--input",
-                                  (dir / "input.txt").string(),
-                                  "--report",
-                                  (dir / "r.json").string(),
-                                  "--data-dir",
-                                  (dir / "data").string()};
+                                  test::WriteInput(dir, input).string()};
     args.insert(args.end(), more.begin(), more.end());
-    const auto r = test::RunProgram(args);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    std::string report = engine::Content::ReadFile(dir / "r.json").value_or("");
+    const auto r = test::RunWithReport(dir, args);
+    EXPECT_EQ(r.program.exitCode, 0) << r.program.err;
     fs::remove_all(dir);
-    return report;
+    return r.report;
 }
 
 float PlayerX(const std::string& json) {

@@ -3,8 +3,10 @@
 #include "engine/core/content.hpp"
 
 #include <cstdlib>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace test {
 
@@ -40,6 +42,33 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::string
     r.err = engine::Content::ReadFile(errFile).value_or("");
     fs::remove_all(scratch);
     return r;
+}
+
+ReportedRun RunWithReport(const fs::path& dir, std::vector<std::string> args, const std::string& environment,
+                          int timeoutSeconds) {
+    const fs::path report = dir / "r.json";
+    args.insert(args.end(), {"--report", report.string(), "--data-dir", (dir / "data").string()});
+    ReportedRun r{RunProgram(args, environment, timeoutSeconds), {}};
+    r.report = engine::Content::ReadFile(report).value_or("");
+    return r;
+}
+
+fs::path WriteInput(const fs::path& dir, const std::string& script) {
+    const fs::path input = dir / "input.txt";
+    std::ofstream(input) << script;
+    return input;
+}
+
+std::string SaveTutorialDone(const fs::path& dir) {
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"version", "2"}, {"ads", "1"}, {"sound", "1"}, {"level_11_unlocked", "1"}}) {
+        const ProgramResult r =
+            RunProgram({"prefs", "set", key, value, "--data-dir", (dir / "data").string()});
+        if (r.exitCode != 0) {
+            return "prefs set " + key + " " + value + ": " + r.err;
+        }
+    }
+    return "";
 }
 
 } // namespace test

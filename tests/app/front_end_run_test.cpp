@@ -29,23 +29,14 @@ struct FrontEndRun {
     ~FrontEndRun() { fs::remove_all(dir); }
 
     // The saved data of a player who completed the tutorial, as the game keeps it.
-    void SaveTutorialDone() const {
-        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-                 {"version", "2"}, {"ads", "1"}, {"sound", "1"}, {"level_11_unlocked", "1"}}) {
-            const auto r =
-                test::RunProgram({"prefs", "set", key, value, "--data-dir", (dir / "data").string()});
-            ASSERT_EQ(r.exitCode, 0) << r.err;
-        }
-    }
+    void SaveTutorialDone() const { ASSERT_EQ(test::SaveTutorialDone(dir), ""); }
     // The report of a run that follows `input` and stops after `seconds`.
     std::string Run(const std::string& input, double seconds) const {
-        const fs::path script = dir / "input.txt";
-        std::ofstream(script) << input;
-        const auto r = test::RunProgram({"--headless", "--fixed-dt", "0.0166667", "--quit-after",
-                                         std::to_string(seconds), "--input", script.string(), "--report",
-                                         (dir / "r.json").string(), "--data-dir", (dir / "data").string()});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return engine::Content::ReadFile(dir / "r.json").value_or("");
+        const auto r = test::RunWithReport(dir, {"--headless", "--fixed-dt", "0.0166667", "--quit-after",
+                                                 std::to_string(seconds), "--input",
+                                                 test::WriteInput(dir, input).string()});
+        EXPECT_EQ(r.program.exitCode, 0) << r.program.err;
+        return r.report;
     }
 };
 

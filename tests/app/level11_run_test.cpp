@@ -45,26 +45,16 @@ std::string ReadFixture(const char* name) {
 }
 
 std::string RunLevelIn(const fs::path& dir, double seconds, const std::string& input) {
-    std::vector<std::string> args{"--headless",
-                                  "--scene",
-                                  "Level11",
-                                  "--fixed-dt",
-                                  "0.0166667",
-                                  "--quit-after",
-                                  std::to_string(seconds),
-                                  "--report",
-                                  (dir / "r.json").string(),
-                                  "--data-dir",
-                                  (dir / "data").string()};
+    std::vector<std::string> args{"--headless",           "--scene",   "Level11",
+                                  "--fixed-dt",           "0.0166667", "--quit-after",
+                                  std::to_string(seconds)};
     if (!input.empty()) {
-        const fs::path script = dir / "input.txt";
-        std::ofstream(script) << input;
         args.push_back("--input");
-        args.push_back(script.string());
+        args.push_back(test::WriteInput(dir, input).string());
     }
-    const auto r = test::RunProgram(args);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    return engine::Content::ReadFile(dir / "r.json").value_or("");
+    const auto r = test::RunWithReport(dir, args);
+    EXPECT_EQ(r.program.exitCode, 0) << r.program.err;
+    return r.report;
 }
 
 std::string RunLevel(const std::string& name, double seconds, const std::string& input = "") {

@@ -71,12 +71,12 @@ TEST_P(LevelSolutionTest, FinishesWithThreeStarsAndUnlocksTheNextLevel) {
         GTEST_SKIP() << level << " is not made yet";
     }
     const fs::path dir = test::FreshDir("solution_" + level);
-    const auto r = test::RunProgram({"--headless", "--scene", level, "--quit-after", "62", "--input",
-                                     (SolutionsDir() / (level + ".input")).string(), "--report",
-                                     (dir / "r.json").string(), "--data-dir", (dir / "data").string()},
-                                    "", 300);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string json = engine::Content::ReadFile(dir / "r.json").value_or("");
+    const auto r = test::RunWithReport(dir,
+                                       {"--headless", "--scene", level, "--quit-after", "62", "--input",
+                                        (SolutionsDir() / (level + ".input")).string()},
+                                       "", 300);
+    ASSERT_EQ(r.program.exitCode, 0) << r.program.err;
+    const std::string& json = r.report;
     EXPECT_EQ(ReportNumber(json, "level", "finished"), 1) << json;
     EXPECT_EQ(ReportNumber(json, "level", "health"), 2) << json;
     EXPECT_EQ(ReportNumber(json, "level", "stars"), 3) << json;
@@ -102,12 +102,10 @@ TEST(LevelSolutionsTest, EveryShippedLevelHasASolution) {
 
 TEST(AutoplayTest, PlaysTheLevelsShippedSolution) {
     const fs::path dir = test::FreshDir("autoplay");
-    const auto played =
-        test::RunProgram({"--headless", "--autoplay", "--scene", "Level12", "--quit-after", "62", "--report",
-                          (dir / "r.json").string(), "--data-dir", (dir / "data").string()},
-                         "", 300);
-    ASSERT_EQ(played.exitCode, 0) << played.err;
-    const std::string json = engine::Content::ReadFile(dir / "r.json").value_or("");
+    const auto played = test::RunWithReport(
+        dir, {"--headless", "--autoplay", "--scene", "Level12", "--quit-after", "62"}, "", 300);
+    ASSERT_EQ(played.program.exitCode, 0) << played.program.err;
+    const std::string& json = played.report;
     EXPECT_EQ(ReportNumber(json, "level", "finished"), 1) << json;
     EXPECT_EQ(ReportNumber(json, "level", "stars"), 3) << json;
 

@@ -28,20 +28,12 @@ struct OptionsRun {
     ~OptionsRun() { fs::remove_all(dir); }
 
     std::string Run(const std::string& input, double seconds, std::vector<std::string> more = {}) const {
-        std::ofstream(dir / "input.txt") << input;
-        std::vector<std::string> args{"--headless",
-                                      "--quit-after",
-                                      std::to_string(seconds),
-                                      "--input",
-                                      (dir / "input.txt").string(),
-                                      "--report",
-                                      (dir / "r.json").string(),
-                                      "--data-dir",
-                                      (dir / "data").string()};
+        std::vector<std::string> args{"--headless", "--quit-after", std::to_string(seconds), "--input",
+                                      test::WriteInput(dir, input).string()};
         args.insert(args.end(), more.begin(), more.end());
-        const auto r = test::RunProgram(args, "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8");
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        return engine::Content::ReadFile(dir / "r.json").value_or("");
+        const auto r = test::RunWithReport(dir, args, "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8");
+        EXPECT_EQ(r.program.exitCode, 0) << r.program.err;
+        return r.report;
     }
 };
 

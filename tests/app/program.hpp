@@ -21,4 +21,20 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::string
 // A fresh, empty folder for one test.
 std::filesystem::path FreshDir(const std::string& name);
 
+// A run whose report and saved data are kept in `dir`: "--report DIR/r.json --data-dir DIR/data" follow
+// `args`. `report` is the report's text, empty when the run wrote none.
+struct ReportedRun {
+    ProgramResult program;
+    std::string report;
+};
+ReportedRun RunWithReport(const std::filesystem::path& dir, std::vector<std::string> args,
+                          const std::string& environment = "", int timeoutSeconds = 120);
+
+// Writes `script` to DIR/input.txt, for --input; its path.
+std::filesystem::path WriteInput(const std::filesystem::path& dir, const std::string& script);
+
+// Saves in DIR/data, with "prefs set", what the game keeps for a player who has completed the tutorial.
+// The error output of the first command that failed, or empty.
+std::string SaveTutorialDone(const std::filesystem::path& dir);
+
 } // namespace test

@@ -25,26 +25,13 @@ std::string RunFromTheStart(const std::string& name, const std::string& script,
                             const std::vector<std::string>& more) {
     const fs::path dir = test::FreshDir(name);
     // A player who has done the tutorial, so that play leads to the map.
-    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-             {"version", "2"}, {"ads", "1"}, {"sound", "1"}, {"level_11_unlocked", "1"}}) {
-        const auto r = test::RunProgram({"prefs", "set", key, value, "--data-dir", (dir / "data").string()});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-    }
-    const fs::path input = dir / "input.txt";
-    std::ofstream(input) << script;
-    std::vector<std::string> args{"--headless",
-                                  "--input",
-                                  input.string(),
-                                  "--report",
-                                  (dir / "r.json").string(),
-                                  "--data-dir",
-                                  (dir / "data").string()};
+    EXPECT_EQ(test::SaveTutorialDone(dir), "");
+    std::vector<std::string> args{"--headless", "--input", test::WriteInput(dir, script).string()};
     args.insert(args.end(), more.begin(), more.end());
-    const auto r = test::RunProgram(args);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    std::string report = engine::Content::ReadFile(dir / "r.json").value_or("");
+    const auto r = test::RunWithReport(dir, args);
+    EXPECT_EQ(r.program.exitCode, 0) << r.program.err;
     fs::remove_all(dir);
-    return report;
+    return r.report;
 }
 
 constexpr const char* kToLevel11 = "5.0 click Canvas/MainMenu/Play\n"
