@@ -77,6 +77,10 @@ struct TiledObject {
     bool Bool(std::string_view property) const;
     const std::string& String(std::string_view property) const;
     const PropertyValue* Find(std::string_view property) const;
+
+    // Where an object that stands on something is placed: the bottom centre of its rectangle (a point
+    // stands where it is).
+    Vector3 Feet() const { return {rect.center.x, rect.min().y, 0.0f}; }
 };
 
 // An object layer: a parent scene object named after the layer with its objects as children, in file

@@ -34,30 +34,25 @@ const char* SeasonOf(int act) {
     return seasons[(act >= 1 && act <= 4) ? act - 1 : 0];
 }
 
-// Where a placed object stands: the bottom centre of its rectangle (points stand where they are).
-engine::Vector3 FeetOf(const TiledObject& o) {
-    return {o.rect.center.x, o.rect.min().y, 0.0f};
-}
-
 void BuildPlayerStart(SceneObject& object, const TiledObject& o) {
-    object.SetPosition(FeetOf(o));
+    object.SetPosition(o.Feet());
 }
 
 void BuildEnemyKind(SceneObject& object, const TiledObject& o) {
-    object.SetPosition(FeetOf(o));
+    object.SetPosition(o.Feet());
     BuildEnemy(object, o.Int("enemyType"), o.Bool("isGoingRight"));
 }
 
 // The finish arch; seen, it fades the music out and then plays the level-end sound.
 void BuildLevelEnd(SceneObject& object, const TiledObject& o) {
-    object.SetPosition(FeetOf(o));
+    object.SetPosition(o.Feet());
     object.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("items", "level_end_0")).sortingOrder =
         2;
     object.AddBehaviour<LevelEndAnouncer>();
 }
 
 void BuildCheckpointFlag(SceneObject& object, const TiledObject& o) {
-    object.SetPosition(FeetOf(o));
+    object.SetPosition(o.Feet());
     object.AddBehaviour<engine::SpriteRenderer>(engine::Sprite::Find("items", "checkpoint_0")).sortingOrder =
         2;
 }

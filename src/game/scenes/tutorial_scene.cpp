@@ -45,17 +45,12 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Color kPanel{0.30f, 0.42f, 0.66f, 0.95f};
 constexpr Color kBackButton{1.0f, 0.76f, 0.25f, 1.0f};
 
-// Where a placed object stands: the bottom centre of its rectangle (points stand where they are).
-engine::Vector3 FeetOf(const TiledObject& o) {
-    return {o.rect.center.x, o.rect.min().y, 0.0f};
-}
-
 void BuildStandingObject(SceneObject& object, const TiledObject& o) {
-    object.SetPosition(FeetOf(o));
+    object.SetPosition(o.Feet());
 }
 
 void BuildTutorialEnemyKind(SceneObject& object, const TiledObject& o) {
-    object.SetPosition(FeetOf(o));
+    object.SetPosition(o.Feet());
     BuildTutorialEnemy(object);
 }
 
