@@ -26,6 +26,20 @@ struct FixtureWorld {
     ~FixtureWorld();
     // `frames` frames of the fixed frame time.
     void Step(int frames = 1);
+    // Steps until `condition` holds, at most `limit` frames; false when it never did.
+    template <class F> bool StepUntil(F&& condition, int limit = 1200) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) {
+                return true;
+            }
+            Step();
+        }
+        return condition();
+    }
+    double Now() const { return world.time().time; }
+    // Clicks the UI object at `path` ("Canvas/PauseMenu/Panel/ContinueButton") as a tap on it would: down
+    // in one frame, up in the next.
+    void Click(const std::string& path);
 
     static constexpr float kFrameTime = 1.0f / 60.0f;
 

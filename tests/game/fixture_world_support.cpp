@@ -1,6 +1,7 @@
 #include "game/fixture_world.hpp"
 
 #include "engine/audio/audio.hpp"
+#include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/tile_map_collider.hpp"
 #include "engine/render/camera.hpp"
@@ -9,6 +10,9 @@
 
 #include "shape_tileset.hpp"
 #include "shipped_content.hpp"
+
+#include <gtest/gtest.h>
+
 #include <utility>
 
 namespace test {
@@ -102,6 +106,16 @@ std::vector<std::string> FlatLevel(int width, int airRows) {
                                   std::string(static_cast<std::size_t>(width), ' '));
     rows.push_back(std::string(static_cast<std::size_t>(width), '#'));
     return rows;
+}
+
+void FixtureWorld::Click(const std::string& path) {
+    engine::Input& input = world.Get<engine::Input>();
+    engine::Vector2 point;
+    ASSERT_TRUE(input.resolveClick && input.resolveClick(path, point)) << path;
+    input.QueuePress(point);
+    Step();
+    input.QueueRelease(point);
+    Step();
 }
 
 } // namespace test

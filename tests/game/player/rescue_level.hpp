@@ -27,19 +27,6 @@ struct RescueLevel : LevelFixture {
     // An ad manager on the house network in `mode`, initialised and with its first ads asked for.
     void AddAdManager(engine::HouseNetworkMode mode);
     void Tap();
-    // Clicks the UI object at `path` ("Canvas/PauseMenu/Panel/ContinueButton") as a tap on it would.
-    void Click(const std::string& path);
-    // Steps until `condition` holds, at most `limit` frames; false when it never did.
-    template <class F> bool StepUntil(F&& condition, int limit = 1200) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) {
-                return true;
-            }
-            Step();
-        }
-        return condition();
-    }
-    double Now() const { return world.time().time; }
     // The tap alert's copy under the canvas, or null.
     engine::SceneObject* TapAlert() const;
 };

@@ -60,16 +60,6 @@ void RescueLevel::Tap() {
     Step();
 }
 
-void RescueLevel::Click(const std::string& path) {
-    engine::Input& input = world.Get<engine::Input>();
-    engine::Vector2 point;
-    ASSERT_TRUE(input.resolveClick && input.resolveClick(path, point)) << path;
-    input.QueuePress(point);
-    Step();
-    input.QueueRelease(point);
-    Step();
-}
-
 engine::SceneObject* RescueLevel::TapAlert() const {
     return world.Find("Canvas/TouchAlert");
 }

@@ -25,19 +25,6 @@ struct TutorialFixture : FixtureWorld {
 
     void Press();
     void Release();
-    // Clicks the UI object at `path` as a tap on it would: down in one frame, up in the next.
-    void Click(const std::string& path);
-    // Steps until `condition` holds, at most `limit` frames; false when it never did.
-    template <class F> bool StepUntil(F&& condition, int limit = 1200) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) {
-                return true;
-            }
-            Step();
-        }
-        return condition();
-    }
-    double Now() const { return world.time().time; }
 
     // The pop-up shown now, its button (shown or not) and its text; null / empty when there is none.
     engine::SceneObject* PopUp() const;

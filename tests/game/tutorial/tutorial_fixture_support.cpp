@@ -61,16 +61,6 @@ void TutorialFixture::Release() {
     Step();
 }
 
-void TutorialFixture::Click(const std::string& path) {
-    engine::Input& input = world.Get<engine::Input>();
-    engine::Vector2 point;
-    ASSERT_TRUE(input.resolveClick && input.resolveClick(path, point)) << path;
-    input.QueuePress(point);
-    Step();
-    input.QueueRelease(point);
-    Step();
-}
-
 engine::SceneObject* TutorialFixture::PopUp() const {
     return manager->shownPopUp();
 }
