@@ -38,6 +38,9 @@ struct DrawList {
     Bounds view; // the main camera's view in world units
     Color background = Color::Black();
     Vector2 screenSize{1280.0f, 720.0f}; // the screen the screen items were laid out for
+    // The handle of the scene it was drawn from (0: none). A painter lets go of the pictures of a scene
+    // that is no longer shown once a list of another scene comes.
+    int scene = 0;
     std::vector<DrawItem> world;
     std::vector<DrawItem> screen;
     // Keeps the texts of text items alive until the next frame's list is built.

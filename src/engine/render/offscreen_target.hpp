@@ -28,6 +28,8 @@ public:
     int height() const { return height_; }
 
     Painter::Stats Paint(const DrawList& list);
+    // What the painter holds of the pictures it has drawn.
+    std::size_t PictureBytesHeld() const { return painter_ ? painter_->BytesHeld() : 0; }
     // Sets the pixels of a rectangle to a colour as it is (alpha too): for making pictures in tests and
     // tools.
     void Fill(const PixelRect& rect, Color color);

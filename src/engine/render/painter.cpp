@@ -130,8 +130,8 @@ Painter::~Painter() {
             SDL_DestroyTexture(p.texture);
         }
     }
-    for (auto& [key, texture] : scaled_) {
-        SDL_DestroyTexture(texture);
+    for (auto& [key, copy] : scaled_) {
+        SDL_DestroyTexture(copy.texture);
     }
     for (auto& [serial, t] : texts_) {
         t.Release();
@@ -273,11 +273,12 @@ bool Painter::CoversView(const DrawItem& first, const Vector2 (&corners)[4], int
 
 SDL_Texture* Painter::ScaledOf(const ScaledKey& key) {
     if (auto it = scaled_.find(key); it != scaled_.end()) {
-        return it->second;
+        it->second.lastUsed = frame_;
+        return it->second.texture;
     }
     if (scaled_.size() >= kRectanglesKept) {
-        for (auto& [k, texture] : scaled_) {
-            SDL_DestroyTexture(texture);
+        for (auto& [k, copy] : scaled_) {
+            SDL_DestroyTexture(copy.texture);
         }
         scaled_.clear();
     }
@@ -303,7 +304,7 @@ SDL_Texture* Painter::ScaledOf(const ScaledKey& key) {
     if (texture == nullptr) {
         Log::Error("Picture " + ImageStore::PathOf(key.image) + ": no scaled copy: " + SDL_GetError());
     }
-    scaled_.emplace(key, texture);
+    scaled_.emplace(key, ScaledCopy{texture, frame_});
     return texture;
 }
 
@@ -507,9 +508,77 @@ void Painter::ForgetOldTexts() {
     }
 }
 
+std::size_t Painter::BytesHeld() const {
+    std::size_t bytes = 0;
+    for (const Picture& p : pictures_) {
+        if (p.texture != nullptr) {
+            bytes += static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
+        }
+    }
+    for (const auto& [key, copy] : scaled_) {
+        if (copy.texture != nullptr) {
+            bytes += static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
+        }
+    }
+    return bytes;
+}
+
+void Painter::LetGoOfPicturesNotIn(const DrawList& list) {
+    needed_.assign(pictures_.size(), false);
+    for (const std::vector<DrawItem>* items : {&list.world, &list.screen}) {
+        for (const DrawItem& item : *items) {
+            if (item.image < needed_.size()) {
+                needed_[item.image] = true;
+            }
+        }
+    }
+    for (ImageId image = 1; image < pictures_.size(); ++image) {
+        if (!needed_[image] && pictures_[image].looked) {
+            LetGoOfPicture(image);
+        }
+    }
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->first.image < needed_.size() && !needed_[it->first.image]) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Painter::LetGoOfPicture(ImageId image) {
+    Picture& p = pictures_[image];
+    // On the software renderer the surface only describes the texture's pixels: it goes first.
+    if (p.pixels != nullptr) {
+        SDL_FreeSurface(p.pixels);
+    }
+    if (p.texture != nullptr) {
+        SDL_DestroyTexture(p.texture);
+    }
+    p = {};
+    ImageStore::Release(image);
+}
+
+void Painter::LetGoOfCopiesUnusedSince(std::uint64_t frame) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.lastUsed < frame) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 Painter::Stats Painter::Paint(const DrawList& list, int width, int height) {
     ++frame_;
     stats_ = {};
+    const bool newScene = list.scene != paintedScene_;
+    if (newScene) {
+        LetGoOfPicturesNotIn(list);
+        paintedScene_ = list.scene;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const Vector2 lo = list.view.min();
     const Vector2 hi = list.view.max();
@@ -555,6 +624,9 @@ Painter::Stats Painter::Paint(const DrawList& list, int width, int height) {
             return Vector2{std::round(p.x * fx), std::round(p.y * fy)};
         },
         fy);
+    if (newScene) {
+        LetGoOfCopiesUnusedSince(frame_);
+    }
     if (frame_ % 60 == 0) {
         ForgetOldTexts();
     }

@@ -1,7 +1,10 @@
 #pragma once
 // Draws a frame's draw list on an SDL renderer: the camera's background, the world items mapped through
 // the camera's view, then the screen items, back to front. Pictures become textures on first use and text
-// labels are rasterised when their text or look changes; both are kept for the renderer's life.
+// labels are rasterised when their text or look changes. Pictures are kept while their scene is shown:
+// when the first list of another scene comes, the pictures it does not draw are let go before its own are
+// read (and read again if a later frame draws them), so that two scenes' pictures are never held at once;
+// the smoothed copies that first frame did not use go after it.
 //
 // How quads go out depends on the renderer. On a graphics card, runs of quads from the same picture go out
 // as one SDL_RenderGeometry call. SDL's software renderer gains nothing from batching and rasterises
@@ -46,6 +49,8 @@ public:
     };
     // Paints over the renderer's output of `width` x `height` pixels (the letterboxed view).
     Stats Paint(const DrawList& list, int width, int height);
+    // Bytes of the pictures' textures and smoothed copies held now (four to a pixel).
+    std::size_t BytesHeld() const;
 
 private:
     struct Picture {
@@ -84,6 +89,10 @@ private:
     struct ScaledKeyHash {
         std::size_t operator()(const ScaledKey& k) const;
     };
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0; // frame
+    };
     template <class Map> void PaintItems(const std::vector<DrawItem>& items, Map map, float textScale);
     Picture& PictureOf(ImageId image);
     SDL_Texture* TextureOf(ImageId image);
@@ -99,13 +108,16 @@ private:
     void DrawText(const DrawItem& item, const Vector2 (&corners)[4], float textScale);
     void Flush();
     void ForgetOldTexts();
+    void LetGoOfPicturesNotIn(const DrawList& list);
+    void LetGoOfPicture(ImageId image);
+    void LetGoOfCopiesUnusedSince(std::uint64_t frame);
 
     SDL_Renderer* renderer_;
     std::uint32_t targetFormat_;
     bool software_ = false;
     std::vector<Picture> pictures_;                  // by image id
     std::unordered_map<std::uint64_t, bool> opaque_; // by picture and rectangle
-    std::unordered_map<ScaledKey, SDL_Texture*, ScaledKeyHash> scaled_;
+    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
     std::unordered_map<std::uint64_t, RasterisedText> texts_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
@@ -113,6 +125,8 @@ private:
     bool batchOpaque_ = false;
     float inset_ = 0.0f; // texels kept off a source rectangle's edges
     std::uint64_t frame_ = 0;
+    int paintedScene_ = 0;     // the scene of the last list painted
+    std::vector<bool> needed_; // by image id: drawn by the first list of a new scene
     Stats stats_;
 };
 

@@ -127,6 +127,7 @@ bool Renderer::InOrder(const Drawable* a, const Drawable* b) {
 
 void Renderer::Draw(World& world) {
     list_.Clear();
+    list_.scene = world.activeScene().handle;
     stats_ = {};
     if (const Camera* camera = mainCamera()) {
         list_.hasCamera = true;

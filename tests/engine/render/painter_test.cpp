@@ -248,3 +248,52 @@ TEST_F(PainterTest, AnOpaquePictureInAWindowsLayoutLooksAsItDidAsGeometry) {
 }
 
 } // namespace
+
+// A painter holds one scene's pictures. The first frame of another scene lets go of the pictures it does
+// not draw, with their smoothed copies, and of the copies it does not use; a picture drawn again later is
+// read again and looks the same. Within one scene a picture hidden for a while is kept.
+TEST_F(PainterTest, ANewSceneLetsGoOfThePicturesAndCopiesItDoesNotDraw) {
+    const engine::ImageId backdrop =
+        MadePicture("scene_backdrop.png", kWidth, kHeight, [](int, int) { return 0.5f; });
+    const DrawItem wholeBackdrop = Quad(backdrop, {0, 0, kWidth, kHeight}, 0.0f, 0.0f, 16.0f, 9.0f);
+    const DrawItem backdropPart = Quad(backdrop, {40, 30, 40, 20}, 4.0f, 1.0f, 7.5f, 3.0f); // scaled
+    const DrawItem tileLarge = Quad(atlas, {0, 12, 16, 12}, 5.0f, 5.0f, 7.0f, 6.5f);        // scaled
+    const DrawItem tileSmall = Quad(atlas, {0, 12, 16, 12}, 9.0f, 5.0f, 10.0f, 5.75f);      // scaled
+    const auto copyBytes = [](int w, int h) { return static_cast<std::size_t>(w * h * 4); };
+    const std::size_t backdropBytes = copyBytes(kWidth, kHeight), atlasBytes = copyBytes(48, 37);
+    const std::size_t partBytes = copyBytes(70, 40), largeBytes = copyBytes(40, 30);
+    const std::size_t smallBytes = copyBytes(20, 15);
+    const auto pixelsOf = [](const engine::OffscreenTarget& t) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Color c = t.PixelAt(x, y);
+                pixels.push_back(engine::ColorByte(c.r) << 16 | engine::ColorByte(c.g) << 8 |
+                                 engine::ColorByte(c.b));
+            }
+        }
+        return pixels;
+    };
+
+    engine::OffscreenTarget target(kWidth, kHeight);
+    list.scene = 1;
+    list.world = {wholeBackdrop, backdropPart, tileLarge};
+    target.Paint(list);
+    const std::vector<std::uint32_t> firstFrame = pixelsOf(target);
+    EXPECT_EQ(target.PictureBytesHeld(), backdropBytes + atlasBytes + partBytes + largeBytes);
+
+    list.world = {tileSmall}; // the same scene: what it drew before is kept
+    target.Paint(list);
+    EXPECT_EQ(target.PictureBytesHeld(), backdropBytes + atlasBytes + partBytes + largeBytes + smallBytes);
+
+    list.scene = 2; // another scene that draws the atlas smaller only
+    target.Paint(list);
+    EXPECT_EQ(target.PictureBytesHeld(), atlasBytes + smallBytes);
+    target.Paint(list);
+    EXPECT_EQ(target.PictureBytesHeld(), atlasBytes + smallBytes);
+
+    list.world = {wholeBackdrop, backdropPart, tileLarge}; // drawn again: read again, the same pixels
+    target.Paint(list);
+    EXPECT_EQ(pixelsOf(target), firstFrame);
+    EXPECT_EQ(target.PictureBytesHeld(), backdropBytes + atlasBytes + partBytes + largeBytes + smallBytes);
+}
