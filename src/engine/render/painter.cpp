@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -17,6 +18,16 @@ constexpr std::uint64_t kTextFramesKept =
 // Smoothed rectangles and opacity answers kept; past this many (the view was resized, say) they are
 // forgotten and made again as they are drawn.
 constexpr std::size_t kRectanglesKept = 1024;
+// Smoothed copies kept of one rectangle of a picture, at different sizes, and of all rectangles together
+// in bytes: a menu panel that grows into view is drawn at a new size every frame, and keeping each of
+// those copies held tens of megabytes. A still rectangle may need four sizes (its corners round to whole
+// pixels either way as the camera moves) at each of two scales (a tile also used as a sprite).
+constexpr int kSizesKept = 8;
+constexpr std::size_t kCopyBytesKept = std::size_t{8} << 20;
+
+std::size_t BytesOfCopy(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
 
 SDL_Color ToSdl(Color c) {
     return {ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
@@ -277,11 +288,11 @@ SDL_Texture* Painter::ScaledOf(const ScaledKey& key) {
         return it->second.texture;
     }
     if (scaled_.size() >= kRectanglesKept) {
-        for (auto& [k, copy] : scaled_) {
-            SDL_DestroyTexture(copy.texture);
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            it = EraseCopy(it);
         }
-        scaled_.clear();
     }
+    MakeRoomForCopy(key);
     // The same smoothing SDL's software renderer gives a scaled copy, done once instead of every frame. An
     // opaque rectangle's copy is kept in the target's own pixel layout, so that drawing it is a plain copy
     // of rows rather than a conversion of every pixel. The copy is made straight into the texture's pixels
@@ -305,7 +316,49 @@ SDL_Texture* Painter::ScaledOf(const ScaledKey& key) {
         Log::Error("Picture " + ImageStore::PathOf(key.image) + ": no scaled copy: " + SDL_GetError());
     }
     scaled_.emplace(key, ScaledCopy{texture, frame_});
+    copyBytes_ += BytesOfCopy(key.width, key.height);
     return texture;
+}
+
+void Painter::MakeRoomForCopy(const ScaledKey& key) {
+    for (;;) {
+        // The least recently drawn copy, and the least recently drawn of the same rectangle; copies drawn
+        // in this frame stay.
+        int sizes = 0;
+        auto oldest = scaled_.end(), oldestSize = scaled_.end();
+        for (auto it = scaled_.begin(); it != scaled_.end(); ++it) {
+            const bool sameRectangle = it->first.image == key.image && it->first.source == key.source;
+            sizes += sameRectangle ? 1 : 0;
+            if (it->second.lastUsed == frame_) {
+                continue;
+            }
+            if (oldest == scaled_.end() || it->second.lastUsed < oldest->second.lastUsed) {
+                oldest = it;
+            }
+            if (sameRectangle &&
+                (oldestSize == scaled_.end() || it->second.lastUsed < oldestSize->second.lastUsed)) {
+                oldestSize = it;
+            }
+        }
+        auto goes = scaled_.end();
+        if (sizes >= kSizesKept) {
+            goes = oldestSize;
+        } else if (copyBytes_ + BytesOfCopy(key.width, key.height) > kCopyBytesKept) {
+            goes = oldest;
+        }
+        if (goes == scaled_.end()) {
+            return;
+        }
+        EraseCopy(goes);
+    }
+}
+
+Painter::ScaledCopies::iterator Painter::EraseCopy(ScaledCopies::iterator copy) {
+    if (copy->second.texture != nullptr) {
+        SDL_DestroyTexture(copy->second.texture);
+    }
+    copyBytes_ -= BytesOfCopy(copy->first.width, copy->first.height);
+    return scaled_.erase(copy);
 }
 
 void Painter::Flush() {
@@ -515,12 +568,7 @@ std::size_t Painter::BytesHeld() const {
             bytes += static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
         }
     }
-    for (const auto& [key, copy] : scaled_) {
-        if (copy.texture != nullptr) {
-            bytes += static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4;
-        }
-    }
-    return bytes;
+    return bytes + copyBytes_;
 }
 
 void Painter::LetGoOfPicturesNotIn(const DrawList& list) {
@@ -538,12 +586,7 @@ void Painter::LetGoOfPicturesNotIn(const DrawList& list) {
         }
     }
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (it->first.image < needed_.size() && !needed_[it->first.image]) {
-            SDL_DestroyTexture(it->second.texture);
-            it = scaled_.erase(it);
-        } else {
-            ++it;
-        }
+        it = it->first.image < needed_.size() && !needed_[it->first.image] ? EraseCopy(it) : std::next(it);
     }
 }
 
@@ -562,12 +605,7 @@ void Painter::LetGoOfPicture(ImageId image) {
 
 void Painter::LetGoOfCopiesUnusedSince(std::uint64_t frame) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (it->second.lastUsed < frame) {
-            SDL_DestroyTexture(it->second.texture);
-            it = scaled_.erase(it);
-        } else {
-            ++it;
-        }
+        it = it->second.lastUsed < frame ? EraseCopy(it) : std::next(it);
     }
 }
 

@@ -10,7 +10,9 @@
 // as one SDL_RenderGeometry call. SDL's software renderer gains nothing from batching and rasterises
 // geometry slowly, so there an upright quad (a tile, the backdrop, most sprites) is a rectangle copy: at
 // its own size straight from the picture, scaled through a copy of that rectangle smoothed to the size it
-// is drawn at, made once and kept. Either way a quad whose pixels are all opaque is drawn without blending,
+// is drawn at, made once and kept (a rectangle whose size is animated would make a copy every frame: of
+// one rectangle only a few sizes are kept, and all copies stay within a budget, the least recently drawn
+// going first). Either way a quad whose pixels are all opaque is drawn without blending,
 // and the background fill is skipped when an opaque quad covers the whole view.
 //
 // Only the program's presenters and the benchmarks use this; the rest of the engine builds lists.
@@ -105,6 +107,9 @@ private:
     void AddQuad(const DrawItem& item, const Vector2 (&corners)[4]);
     bool CopyQuad(const DrawItem& item, const Vector2 (&corners)[4], bool opaque);
     SDL_Texture* ScaledOf(const ScaledKey& key);
+    void MakeRoomForCopy(const ScaledKey& key);
+    using ScaledCopies = std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash>;
+    ScaledCopies::iterator EraseCopy(ScaledCopies::iterator copy);
     void DrawText(const DrawItem& item, const Vector2 (&corners)[4], float textScale);
     void Flush();
     void ForgetOldTexts();
@@ -117,7 +122,8 @@ private:
     bool software_ = false;
     std::vector<Picture> pictures_;                  // by image id
     std::unordered_map<std::uint64_t, bool> opaque_; // by picture and rectangle
-    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
+    ScaledCopies scaled_;
+    std::size_t copyBytes_ = 0; // of the smoothed copies
     std::unordered_map<std::uint64_t, RasterisedText> texts_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

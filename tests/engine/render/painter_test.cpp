@@ -297,3 +297,48 @@ TEST_F(PainterTest, ANewSceneLetsGoOfThePicturesAndCopiesItDoesNotDraw) {
     EXPECT_EQ(pixelsOf(target), firstFrame);
     EXPECT_EQ(target.PictureBytesHeld(), backdropBytes + atlasBytes + partBytes + largeBytes + smallBytes);
 }
+
+// A rectangle drawn at a new size every frame (a panel growing into view) keeps only its last eight copies,
+// all copies together stay within the budget, and copies drawn in the same frame are all kept.
+TEST_F(PainterTest, SmoothedCopiesOfAnimatedSizesAreBounded) {
+    const std::size_t atlasBytes = 48 * 37 * 4;
+    const auto tileAt = [&](float size) {
+        return Quad(atlas, {0, 12, 16, 12}, 1.0f, 1.0f, 1.0f + size, 1.0f + size * 0.75f);
+    };
+    // What one copy of the tile at `size` holds, painted alone.
+    const auto copyBytes = [&](float size) {
+        engine::OffscreenTarget alone(kWidth, kHeight);
+        DrawList one = list;
+        one.world = {tileAt(size)};
+        alone.Paint(one);
+        return alone.PictureBytesHeld() - atlasBytes;
+    };
+    engine::OffscreenTarget target(kWidth, kHeight);
+    std::size_t lastEight = 0;
+    for (int frame = 0; frame < 14; ++frame) {
+        const float size = 2.0f + 0.25f * static_cast<float>(frame);
+        list.world = {tileAt(size)};
+        target.Paint(list);
+        lastEight += frame >= 6 ? copyBytes(size) : 0;
+    }
+    EXPECT_EQ(target.PictureBytesHeld(), atlasBytes + lastEight);
+
+    // Ten sizes in one frame, then the same ten again: none is let go while it is being drawn.
+    list.world.clear();
+    std::size_t ten = 0;
+    for (int i = 0; i < 10; ++i) {
+        list.world.push_back(tileAt(1.0f + static_cast<float>(i) * 0.5f));
+        ten += copyBytes(1.0f + static_cast<float>(i) * 0.5f);
+    }
+    target.Paint(list);
+    target.Paint(list);
+    EXPECT_EQ(target.PictureBytesHeld(), atlasBytes + ten);
+
+    // Copies of many large rectangles (3.5 MiB each, drawn past the view) stay within the 8 MiB budget.
+    const engine::ImageId big = MadePicture("big_for_copies.png", 256, 256, [](int, int) { return 1.0f; });
+    for (int i = 0; i < 6; ++i) {
+        list.world = {Quad(big, {i, i, 128, 128}, 0.0f, 0.0f, 64.0f, 36.0f)}; // 1280 x 720 pixels
+        target.Paint(list);
+    }
+    EXPECT_LE(target.PictureBytesHeld(), 256 * 256 * 4 + atlasBytes + (std::size_t{8} << 20));
+}
