@@ -128,8 +128,14 @@ SpriteAtlas AdsArt::paint() const {
     atlas.add("house_banner_0", kBannerWidth, kBannerHeight, kMiddle, kMiddle, paintSeasonsBanner);
     atlas.add("house_banner_1", kBannerWidth, kBannerHeight, kMiddle, kMiddle, paintCoinsBanner);
     atlas.add("house_banner_2", kBannerWidth, kBannerHeight, kMiddle, kMiddle, paintWinterBanner);
+    atlas.add("ad_close", 64, 64, kMiddle, kMiddle, paintClose);
+    return atlas;
+}
+
+SpriteAtlas AdsArt::paintVideos() const {
+    SpriteAtlas atlas("ads_video");
+    constexpr double kMiddle = 0.5;
     atlas.add("house_video_0", kVideoWidth, kVideoHeight, kMiddle, kMiddle, paintSeasonsVideo);
     atlas.add("house_video_1", kVideoWidth, kVideoHeight, kMiddle, kMiddle, paintStarsVideo);
-    atlas.add("ad_close", 64, 64, kMiddle, kMiddle, paintClose);
     return atlas;
 }

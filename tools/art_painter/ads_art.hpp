@@ -2,8 +2,10 @@
 
 #include "sprite_atlas.hpp"
 
-// Paints the "ads" sheet: the house network's own promotions for the game (three bottom banners,
-// two full-screen video pictures) and the video's close button.
+// Paints the house network's own promotions for the game: the "ads" sheet (three bottom banners and the
+// video's close button) and the "ads_video" sheet (two full-screen video pictures). They are two sheets
+// because a banner shows on every menu, and the video pictures, four times its size, only while a video
+// plays.
 class AdsArt {
 public:
     static constexpr int kBannerWidth = 1280;
@@ -12,4 +14,5 @@ public:
     static constexpr int kVideoHeight = 720;
 
     SpriteAtlas paint() const;
+    SpriteAtlas paintVideos() const;
 };

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(tilesetDir);
         for (const SpriteAtlas& sheet :
              {RunnerArt().paint(), EnemyArt().paint(), ItemArt().paint(), UiArt().paint(), AdsArt().paint(),
-              SplashArt().paint(), LevelFxArt().paint(), MapArt().paint(), RescueArt().paint()}) {
+              AdsArt().paintVideos(), SplashArt().paint(), LevelFxArt().paint(), MapArt().paint(),
+              RescueArt().paint()}) {
             sheet.write(artDir);
             std::cout << sheet.sheetName() << ": " << sheet.spriteNames().size() << " sprites\n";
         }

@@ -26,7 +26,7 @@ void HouseAdOverlay::LoadPictures() {
         banners_[static_cast<std::size_t>(i)] = Sprite::Find("ads", "house_banner_" + std::to_string(i));
     }
     for (int i = 0; i < kVideoCreatives; ++i) {
-        videos_[static_cast<std::size_t>(i)] = Sprite::Find("ads", "house_video_" + std::to_string(i));
+        videos_[static_cast<std::size_t>(i)] = Sprite::Find("ads_video", "house_video_" + std::to_string(i));
     }
     close_ = Sprite::Find("ads", "ad_close");
 }

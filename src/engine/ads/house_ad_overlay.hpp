@@ -1,7 +1,8 @@
 #pragma once
 // Draws what the house network shows, over the user interface: the visible banner as a strip at its
 // edge with a "Test Ad" badge, and a rewarded video on the screen as a full-screen picture with its
-// countdown and close button. Pictures come from the "ads" sprite sheet, read on first use.
+// countdown and close button. Pictures come from the "ads" sprite sheet (banners, the close button) and
+// the "ads_video" sheet (the videos), each read on first use.
 
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite.hpp"
