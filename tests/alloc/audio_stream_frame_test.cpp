@@ -28,6 +28,7 @@ TEST(AudioStreamFrameTest, StreamingAndRestartingADrainedStreamMakeNoHeapAllocat
     audio.WaitForLoads();
     ASSERT_TRUE(music->ready());
     ASSERT_TRUE(music->streamed());
+    ASSERT_LT(music->length(), 27.0); // the measured frames below reach past its join
     auto play = [&](float pitch) -> engine::AudioSource& {
         engine::AudioSource& source = world.CreateObject("Speaker").AddBehaviour<engine::AudioSource>();
         source.SetClip(music);
@@ -47,8 +48,8 @@ TEST(AudioStreamFrameTest, StreamingAndRestartingADrainedStreamMakeNoHeapAllocat
     audio.ClearCaptured();
 
     const long before = AllocationCount();
-    // Past the track's end (about 13 s) at pitch 1: the join is inside the measured frames.
-    for (int i = 0; i < 60 * 15; ++i) {
+    // Past the track's end (26.7 s) at pitch 1: the join is inside the measured frames.
+    for (int i = 0; i < 60 * 28; ++i) {
         world.Step(i % 300 == 150 ? 1.0f / 3.0f : kDt);
         audio.ClearCaptured();
     }
