@@ -1,7 +1,8 @@
 // Clips streamed from their files: on the loopback device they sound exactly as the same file loaded
-// whole (looping across the join, at other pitches, on several voices at once), a long frame that runs
-// the device's queue dry does not end them, one that does not loop ends with its file; a bad file fails
-// with one error line; and without a device the software clock keeps their time without reading them.
+// whole (looping across the join, at other pitches, on several voices at once, as one-shots, played again
+// while playing); a long frame that runs the device's queue dry does not end them, one that does not loop
+// ends with its file; a bad file fails with one error line; and without a device the software clock keeps
+// their time without reading them.
 
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -99,6 +100,8 @@ struct Playing {
     double seconds = 1.0;      // captured
     double secondVoiceAt = -1; // when a second source starts the same clip; below 0: none
     double loopSwitchAt = -1;  // when the first source's loop is switched over while it plays
+    bool oneShot = false;      // played as a one-shot rather than as the source's clip
+    double replayAt = -1;      // when the first source is played again from the start
 };
 
 // What the loopback device renders of `path` played as `how`, streamed or loaded whole, in a world of its
@@ -113,16 +116,25 @@ std::vector<float> Capture(const std::string& path, bool streamed, const Playing
     EXPECT_EQ(clip->streamed(), streamed);
     auto play = [&] {
         AudioSource& source = world.CreateObject("Speaker").AddBehaviour<AudioSource>();
-        source.SetClip(clip);
         source.SetPitch(how.pitch);
         source.SetLoop(how.loop);
-        source.Play();
+        if (how.oneShot) {
+            source.PlayOneShot(clip);
+        } else {
+            source.SetClip(clip);
+            source.Play();
+        }
         return &source;
     };
     AudioSource* first = play();
     bool second = how.secondVoiceAt < 0.0;
     bool switched = how.loopSwitchAt < 0.0;
+    bool replayed = how.replayAt < 0.0;
     while (world.time().time < how.seconds - 1e-6) {
+        if (!replayed && world.time().time >= how.replayAt - 1e-6) {
+            first->Play();
+            replayed = true;
+        }
         if (!second && world.time().time >= how.secondVoiceAt - 1e-6) {
             play();
             second = true;
@@ -167,6 +179,10 @@ TEST_F(StreamTest, AStreamedClipSoundsExactlyAsTheSameFileLoadedWhole) {
         {"two voices, the second 0.3 s later", stereo, {1.0f, true, 1.5 * length, 0.3}},
         {"loop switched on while playing", mono, {1.0f, false, 2.5 * length, -1.0, 0.3}},
         {"loop switched off after a join", mono, {1.0f, true, 2.5 * length, -1.0, 1.2 * length}},
+        {"as one-shots, the second 0.3 s later", stereo, {1.0f, false, length + 0.6, 0.3, -1.0, true}},
+        {"played again from the start while playing",
+         mono,
+         {1.0f, false, length + 0.8, -1.0, -1.0, false, 0.5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
