@@ -52,6 +52,7 @@ Audio::~Audio() {
                 alSourceStop(v.source);
                 alDeleteSources(1, &v.source);
             }
+            v.stream.reset(); // its buffers, now that no source holds them
         }
         for (auto& clip : clips_) {
             if (clip->buffer_ != 0) {
@@ -130,7 +131,7 @@ void Audio::Adopt(std::unique_ptr<AudioDevice> device) {
     device_ = std::move(device);
     device_->MakeCurrent();
     for (auto& clip : clips_) {
-        if (clip->ready()) {
+        if (clip->ready() && !clip->streamed()) {
             Upload(*clip);
         }
     }
@@ -149,13 +150,22 @@ void Audio::Adopt(std::unique_ptr<AudioDevice> device) {
 // ---------------------------------------------------------------- clips and mixers
 
 AudioClip* Audio::LoadClip(std::string_view relativePath) {
+    return FindOrRequest(relativePath, ClipLoader::Part::Samples);
+}
+
+AudioClip* Audio::StreamClip(std::string_view relativePath) {
+    return FindOrRequest(relativePath, ClipLoader::Part::Header);
+}
+
+AudioClip* Audio::FindOrRequest(std::string_view relativePath, ClipLoader::Part part) {
     for (auto& clip : clips_) {
         if (clip->name() == relativePath) {
             return clip.get();
         }
     }
     clips_.push_back(std::make_unique<AudioClip>(relativePath));
-    loader_.Request(static_cast<int>(clips_.size()) - 1, std::string(relativePath));
+    clips_.back()->streamed_ = part == ClipLoader::Part::Header;
+    loader_.Request(static_cast<int>(clips_.size()) - 1, std::string(relativePath), part);
     return clips_.back().get();
 }
 
@@ -176,6 +186,8 @@ void Audio::PollLoads() {
         AudioClip& clip = *clips_[static_cast<std::size_t>(r.id)];
         if (r.pcm) {
             MakeReady(clip, std::move(*r.pcm));
+        } else if (r.layout) {
+            clip.SetStream(std::move(r.file), *r.layout);
         } else {
             clip.state_ = AudioClip::LoadState::Failed;
             Log::Error(r.error);
@@ -218,6 +230,9 @@ void Audio::EndFrame(World& world) {
     for (Voice& v : voices_) {
         if (v.owner != nullptr) {
             Apply(v);
+        }
+        if (Streaming(v)) {
+            Stream(v);
         }
     }
     if (device_->loopback()) {
@@ -307,7 +322,8 @@ void Audio::StopVoice(int voice) {
 void Audio::SetVoiceLoop(int voice, bool loop) {
     Voice& v = voices_[static_cast<std::size_t>(voice)];
     v.loop = loop;
-    if (v.source != 0) {
+    // A stream's source never loops by itself: the stream wraps at the end of its file.
+    if (v.source != 0 && !Streaming(v)) {
         alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     }
 }
@@ -377,6 +393,10 @@ bool Audio::Sounding(const Voice& v) const {
     }
     ALint state = AL_STOPPED;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    if (Streaming(v)) {
+        // A stream the device ran dry on in a long frame still sounds: the end of the frame starts it again.
+        return state == AL_PLAYING || !v.stream->finished();
+    }
     return state == AL_PLAYING;
 }
 
@@ -385,6 +405,15 @@ void Audio::Start(Voice& v, double offset) {
     v.position = offset;
     v.serial = nextSerial_++;
     if (v.source == 0) {
+        return;
+    }
+    if (v.clip->streamed()) {
+        if (!StartStream(v, offset)) {
+            v.playing = false;
+            return;
+        }
+        Apply(v);
+        alSourcePlay(v.source);
         return;
     }
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(v.clip->buffer_));
@@ -398,8 +427,11 @@ void Audio::Halt(Voice& v) {
     v.playing = false;
     if (v.source != 0) {
         alSourceStop(v.source);
-        // A stopped source still holds its buffer; let it go so the clip could be changed freely.
+        // A stopped source still holds its buffers; let them go so the clip could be changed freely.
         alSourcei(v.source, AL_BUFFER, 0);
+        if (v.stream) {
+            v.stream->Unqueued();
+        }
     }
 }
 
@@ -415,6 +447,48 @@ void Audio::Apply(Voice& v) {
     if (pitch != v.appliedPitch) {
         alSourcef(v.source, AL_PITCH, pitch);
         v.appliedPitch = pitch;
+    }
+}
+
+// ---------------------------------------------------------------- streams
+
+// A voice playing a streamed clip on the device.
+bool Audio::Streaming(const Voice& v) const {
+    return v.playing && v.source != 0 && v.clip != nullptr && v.clip->streamed() && v.stream;
+}
+
+bool Audio::StartStream(Voice& v, double offset) {
+    if (!v.stream) {
+        v.stream = std::make_unique<AudioStream>();
+    }
+    const AudioClip& clip = *v.clip;
+    auto frame = static_cast<std::int64_t>(std::llround(offset * clip.frequency()));
+    if (v.loop && clip.frames_ > 0) {
+        frame %= clip.frames_;
+    }
+    if (!v.stream->Begin(v.source, clip, frame, v.loop)) {
+        Log::Error(clip.file_.string() + ": cannot be opened to be streamed");
+        return false;
+    }
+    return v.stream->queued() > 0;
+}
+
+void Audio::Stream(Voice& v) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    const bool ranDry = state != AL_PLAYING;
+    if (ranDry && v.stream->finished()) {
+        Halt(v); // it played to the end of its file
+        return;
+    }
+    v.stream->Refill(v.source, v.loop);
+    if (v.stream->queued() == 0) {
+        Halt(v);
+        return;
+    }
+    // A long frame outlasted the queue: carry on from where the file got to.
+    if (ranDry) {
+        alSourcePlay(v.source);
     }
 }
 

@@ -12,7 +12,12 @@
 //
 // Clips. LoadClip reads a WAV file on a worker thread; the clip is empty until the main thread has taken
 // the samples at the start of a frame (and handed them to the device). A source asked to play an empty
-// clip plays nothing.
+// clip plays nothing. StreamClip (music) reads only the file's header on the worker: the clip is ready
+// with its length known and holds no samples. A voice that plays it on a device streams the file through
+// a small ring of device buffers (AudioStream), refilled at the end of every frame; a looping stream
+// wraps inside a buffer, without a gap, and a stream the device ran dry on in a long frame is started
+// again where the file had got to. Without a device a streamed clip is never read: the software clock
+// keeps time on the length from its header. Several voices may stream one clip, each from its own place.
 //
 // Voices. Every audio source has a voice of its own for its clip; one-shots share a pool of
 // kOneShotVoices voices. When all of them are sounding, a new one-shot takes the voice of the least
@@ -20,11 +25,12 @@
 // one-shot is more important.
 //
 // Frame. BeginFrame adopts a newly opened device and finished clips; EndFrame gives every voice its gain
-// (source volume x one-shot scale x mixer groups) and pitch, then advances the software clocks or renders
-// the loopback samples. One device is used per process at a time.
+// (source volume x one-shot scale x mixer groups) and pitch and refills the streams, then advances the
+// software clocks or renders the loopback samples. One device is used per process at a time.
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_mixer.hpp"
+#include "engine/audio/audio_stream.hpp"
 #include "engine/audio/clip_loader.hpp"
 #include "engine/core/subsystem.hpp"
 
@@ -74,6 +80,10 @@ public:
     // The clip for the WAV file at `relativePath` in the content folders, read in the background; the same
     // clip for the same path. A missing or malformed file logs one error line and leaves the clip empty.
     AudioClip* LoadClip(std::string_view relativePath);
+    // The clip for the WAV file at `relativePath`, streamed from the file as it plays (music): only its
+    // header is read in the background. Errors as for LoadClip. A path is read the way it was first asked
+    // for: LoadClip after StreamClip of the same path gives the streamed clip, and the other way round.
+    AudioClip* StreamClip(std::string_view relativePath);
     // A clip from samples made in code; ready at once.
     AudioClip* CreateClip(std::string_view name, PcmBuffer pcm);
 
@@ -96,9 +106,10 @@ private:
         float appliedGain = -1.0f;       // as last given to the device
         float appliedPitch = -1.0f;
         bool loop = false;
-        bool playing = false;     // software clock: sounding
-        double position = 0.0;    // software clock: seconds into the clip
-        std::uint64_t serial = 0; // start order
+        bool playing = false;                // software clock: sounding
+        double position = 0.0;               // software clock: seconds into the clip
+        std::uint64_t serial = 0;            // start order
+        std::unique_ptr<AudioStream> stream; // made the first time the voice streams on a device
     };
 
     // For audio sources.
@@ -118,12 +129,16 @@ private:
     void Start(Voice& v, double offset);
     void Halt(Voice& v);
     void Apply(Voice& v);
+    bool Streaming(const Voice& v) const;
+    bool StartStream(Voice& v, double offset);
+    void Stream(Voice& v);
     void AdvanceClocks(float seconds);
 
     // Device and clips.
     void PollDevice();
     void Adopt(std::unique_ptr<AudioDevice> device);
     void PollLoads();
+    AudioClip* FindOrRequest(std::string_view relativePath, ClipLoader::Part part);
     void MakeReady(AudioClip& clip, PcmBuffer pcm);
     void Upload(AudioClip& clip);
     void Render(float seconds);

@@ -4,12 +4,12 @@
 
 namespace engine {
 
-void ClipLoader::Request(int id, std::string relativePath) {
+void ClipLoader::Request(int id, std::string relativePath, Part part) {
     // The content folders are looked up here: they belong to the main thread.
     const std::optional<std::filesystem::path> file = Content::Find(relativePath);
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({id, std::move(relativePath), file.value_or(std::filesystem::path())});
+        queue_.push_back({id, std::move(relativePath), file.value_or(std::filesystem::path()), part});
         ++pending_;
     }
     if (!worker_.joinable()) {
@@ -63,7 +63,12 @@ ClipLoader::Result ClipLoader::Load(const Job& job) {
         result.error = job.path + ": sound file not found in the content folders";
         return result;
     }
-    result.pcm = WavFile::Read(job.file, result.error);
+    result.file = job.file;
+    if (job.part == Part::Header) {
+        result.layout = WavFile::ReadLayout(job.file, result.error);
+    } else {
+        result.pcm = WavFile::Read(job.file, result.error);
+    }
     return result;
 }
 

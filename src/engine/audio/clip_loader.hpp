@@ -1,11 +1,13 @@
 #pragma once
 // Reads sound files on a worker thread: the main thread asks for files by their path in the content
-// folders and later takes the decoded samples (or the error) without waiting.
+// folders and later takes the decoded samples, or only the header of a file to be streamed (or the
+// error), without waiting.
 
 #include "engine/audio/wav_file.hpp"
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -17,10 +19,17 @@ namespace engine {
 
 class ClipLoader {
 public:
+    enum class Part : std::uint8_t {
+        Samples, // the whole file, decoded
+        Header,  // where the samples are, for a clip streamed from its file
+    };
+
     struct Result {
-        int id = 0; // what the caller passed to Request
-        std::optional<PcmBuffer> pcm;
-        std::string error; // when there are no samples
+        int id = 0;                      // what the caller passed to Request
+        std::optional<PcmBuffer> pcm;    // asked for the samples
+        std::optional<WavLayout> layout; // asked for the header
+        std::filesystem::path file;      // where the file was found
+        std::string error;               // when there is neither
     };
 
     ClipLoader() = default;
@@ -28,7 +37,7 @@ public:
     ClipLoader& operator=(const ClipLoader&) = delete;
 
     // Queues the file at `relativePath` (found through the content folders); starts the worker on first use.
-    void Request(int id, std::string relativePath);
+    void Request(int id, std::string relativePath, Part part = Part::Samples);
     // Moves the finished results into `out` (cleared first). Takes no lock when nothing has finished.
     void TakeFinished(std::vector<Result>& out);
     // Blocks until every request so far has finished.
@@ -39,6 +48,7 @@ private:
         int id;
         std::string path;           // as asked for, for error lines
         std::filesystem::path file; // empty when it is in no content folder
+        Part part = Part::Samples;
     };
     void Work(std::stop_token stop);
     static Result Load(const Job& job);

@@ -1,6 +1,7 @@
 #include "engine/audio/wav_file.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -12,17 +13,10 @@ namespace {
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
+// Little-endian fields of a chunk's bytes, in order.
 class Reader {
 public:
     explicit Reader(std::span<const std::byte> bytes) : bytes_(bytes) {}
-    std::size_t remaining() const { return bytes_.size() - pos_; }
-    bool Tag(const char (&tag)[5]) {
-        if (remaining() < 4 || std::memcmp(bytes_.data() + pos_, tag, 4) != 0) {
-            return false;
-        }
-        pos_ += 4;
-        return true;
-    }
     std::uint32_t U32() {
         const auto* p = reinterpret_cast<const std::uint8_t*>(bytes_.data() + pos_);
         pos_ += 4;
@@ -32,11 +26,6 @@ public:
         const auto* p = reinterpret_cast<const std::uint8_t*>(bytes_.data() + pos_);
         pos_ += 2;
         return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-    }
-    std::span<const std::byte> Take(std::size_t n) {
-        auto s = bytes_.subspan(pos_, n);
-        pos_ += n;
-        return s;
     }
 
 private:
@@ -50,6 +39,13 @@ struct Format {
     std::uint32_t sampleRate = 0;
     std::uint16_t bits = 0;
 };
+
+// The fmt chunk's fields that are read: the plain ones and an extensible format's sub-format.
+constexpr std::size_t kLongestFormat = 26;
+
+bool IsTag(std::span<const std::byte> bytes, const char (&tag)[5]) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), tag, 4) == 0;
+}
 
 std::string Problem(std::string_view name, std::string_view what) {
     return std::string(name) + ": " + std::string(what);
@@ -67,7 +63,7 @@ bool ReadFormat(std::span<const std::byte> chunk, Format& f) {
     r.U32(); // bytes per second
     r.U16(); // block align
     f.bits = r.U16();
-    if (f.tag == kFormatExtensible && chunk.size() >= 26) {
+    if (f.tag == kFormatExtensible && chunk.size() >= kLongestFormat) {
         r.U16();         // extension size
         r.U16();         // valid bits
         r.U32();         // channel mask
@@ -76,24 +72,109 @@ bool ReadFormat(std::span<const std::byte> chunk, Format& f) {
     return true;
 }
 
-std::vector<std::int16_t> Convert(std::span<const std::byte> data, int bits) {
-    std::vector<std::int16_t> out;
-    if (bits == 8) {
-        out.resize(data.size());
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            out[i] = static_cast<std::int16_t>((static_cast<int>(data[i]) - 128) << 8);
+// Whether the format is one this reader knows; if not, `error` says why.
+bool CheckFormat(const Format& format, std::string_view name, std::string& error) {
+    if (format.tag != kFormatPcm) {
+        error = Problem(name, "unsupported sample format " + std::to_string(format.tag) +
+                                  " (only integer PCM is read)");
+        return false;
+    }
+    if (format.bits != 8 && format.bits != 16) {
+        error = Problem(name, "unsupported " + std::to_string(format.bits) +
+                                  "-bit samples (8 or 16 bits are read)");
+        return false;
+    }
+    if (format.channels != 1 && format.channels != 2) {
+        error = Problem(name, "unsupported channel count " + std::to_string(format.channels) +
+                                  " (mono or stereo are read)");
+        return false;
+    }
+    if (format.sampleRate == 0 || format.sampleRate > 384000) {
+        error = Problem(name, "bad sample rate " + std::to_string(format.sampleRate));
+        return false;
+    }
+    return true;
+}
+
+// The chunk walk shared by whole-file reads and header reads: finds the fmt and data chunks through
+// `readAt(offset, bytes)` (false when the bytes cannot be read) over a file of `size` bytes, and checks
+// the format. Only the headers and the fmt chunk are read, never the samples.
+template <class ReadAt>
+std::optional<WavLayout> WalkChunks(std::uint64_t size, ReadAt&& readAt, std::string_view name,
+                                    std::string& error) {
+    std::array<std::byte, 8> header{};
+    if (size < 8 || !readAt(0, header) || !IsTag(header, "RIFF")) {
+        error = Problem(name, "not a WAV file (no RIFF header)");
+        return std::nullopt;
+    }
+    // The RIFF size: many writers get it wrong, so the chunks themselves are trusted.
+    std::array<std::byte, 4> form{};
+    if (size < 12 || !readAt(8, form) || !IsTag(form, "WAVE")) {
+        error = Problem(name, "not a WAV file (the RIFF form is not WAVE)");
+        return std::nullopt;
+    }
+
+    std::optional<Format> format;
+    std::optional<std::uint64_t> dataOffset;
+    std::uint64_t dataSize = 0;
+    std::uint64_t at = 12;
+    while (size - at >= 8 && !(format && dataOffset)) {
+        if (!readAt(at, header)) {
+            error = Problem(name, "cannot be read");
+            return std::nullopt;
         }
-    } else {
-        out.resize(data.size() / 2);
-        std::memcpy(out.data(), data.data(), out.size() * 2);
-        if constexpr (std::endian::native == std::endian::big) {
-            for (std::int16_t& s : out) {
-                const auto u = static_cast<std::uint16_t>(s);
-                s = static_cast<std::int16_t>((u >> 8) | (u << 8));
+        at += 8;
+        const bool isFormat = IsTag(header, "fmt ");
+        const bool isData = IsTag(header, "data");
+        const std::uint32_t chunkSize = Reader(std::span(header).subspan(4)).U32();
+        if (chunkSize > size - at) {
+            error = Problem(name, std::string(isData     ? "the data"
+                                              : isFormat ? "the fmt"
+                                                         : "a") +
+                                      " chunk runs past the end of the file");
+            return std::nullopt;
+        }
+        if (isFormat) {
+            std::array<std::byte, kLongestFormat> chunk{};
+            const auto kept = std::span(chunk).first(std::min<std::size_t>(chunkSize, kLongestFormat));
+            Format f;
+            if (!readAt(at, kept)) {
+                error = Problem(name, "cannot be read");
+                return std::nullopt;
             }
+            if (!ReadFormat(kept, f)) {
+                error = Problem(name, "the fmt chunk is too short");
+                return std::nullopt;
+            }
+            format = f;
+        } else if (isData) {
+            dataOffset = at;
+            dataSize = chunkSize;
+        }
+        at += chunkSize;
+        if (chunkSize % 2 == 1 && size > at) {
+            ++at; // chunks are padded to an even size
         }
     }
-    return out;
+    if (!format) {
+        error = Problem(name, "no fmt chunk");
+        return std::nullopt;
+    }
+    if (!dataOffset) {
+        error = Problem(name, "no data chunk");
+        return std::nullopt;
+    }
+    if (!CheckFormat(*format, name, error)) {
+        return std::nullopt;
+    }
+    WavLayout layout;
+    layout.sampleRate = static_cast<int>(format->sampleRate);
+    layout.channels = format->channels;
+    layout.bits = format->bits;
+    layout.dataOffset = *dataOffset;
+    // A part frame at the end is dropped.
+    layout.frames = static_cast<std::int64_t>(dataSize / static_cast<std::uint64_t>(layout.frameBytes()));
+    return layout;
 }
 
 void PutU32(std::vector<char>& out, std::uint32_t v) {
@@ -110,81 +191,20 @@ void PutU16(std::vector<char>& out, std::uint16_t v) {
 
 std::optional<PcmBuffer> WavFile::Parse(std::span<const std::byte> bytes, std::string_view name,
                                         std::string& error) {
-    Reader r(bytes);
-    if (!r.Tag("RIFF") || r.remaining() < 4) {
-        error = Problem(name, "not a WAV file (no RIFF header)");
+    auto readAt = [bytes](std::uint64_t at, std::span<std::byte> to) {
+        std::memcpy(to.data(), bytes.data() + at, to.size());
+        return true;
+    };
+    const std::optional<WavLayout> layout = WalkChunks(bytes.size(), readAt, name, error);
+    if (!layout) {
         return std::nullopt;
     }
-    r.U32(); // RIFF size: many writers get it wrong, so the chunks themselves are trusted
-    if (!r.Tag("WAVE")) {
-        error = Problem(name, "not a WAV file (the RIFF form is not WAVE)");
-        return std::nullopt;
-    }
-
-    std::optional<Format> format;
-    std::optional<std::span<const std::byte>> data;
-    while (r.remaining() >= 8 && !(format && data)) {
-        const bool isFormat = r.Tag("fmt ");
-        const bool isData = !isFormat && r.Tag("data");
-        if (!isFormat && !isData) {
-            r.Take(4); // another chunk's id
-        }
-        const std::uint32_t size = r.U32();
-        if (size > r.remaining()) {
-            error = Problem(name, std::string(isData     ? "the data"
-                                              : isFormat ? "the fmt"
-                                                         : "a") +
-                                      " chunk runs past the end of the file");
-            return std::nullopt;
-        }
-        std::span<const std::byte> chunk = r.Take(size);
-        if (size % 2 == 1 && r.remaining() > 0) {
-            r.Take(1); // chunks are padded to an even size
-        }
-        if (isFormat) {
-            Format f;
-            if (!ReadFormat(chunk, f)) {
-                error = Problem(name, "the fmt chunk is too short");
-                return std::nullopt;
-            }
-            format = f;
-        } else if (isData) {
-            data = chunk;
-        }
-    }
-    if (!format) {
-        error = Problem(name, "no fmt chunk");
-        return std::nullopt;
-    }
-    if (!data) {
-        error = Problem(name, "no data chunk");
-        return std::nullopt;
-    }
-    if (format->tag != kFormatPcm) {
-        error = Problem(name, "unsupported sample format " + std::to_string(format->tag) +
-                                  " (only integer PCM is read)");
-        return std::nullopt;
-    }
-    if (format->bits != 8 && format->bits != 16) {
-        error = Problem(name, "unsupported " + std::to_string(format->bits) +
-                                  "-bit samples (8 or 16 bits are read)");
-        return std::nullopt;
-    }
-    if (format->channels != 1 && format->channels != 2) {
-        error = Problem(name, "unsupported channel count " + std::to_string(format->channels) +
-                                  " (mono or stereo are read)");
-        return std::nullopt;
-    }
-    if (format->sampleRate == 0 || format->sampleRate > 384000) {
-        error = Problem(name, "bad sample rate " + std::to_string(format->sampleRate));
-        return std::nullopt;
-    }
-
     PcmBuffer pcm;
-    pcm.sampleRate = static_cast<int>(format->sampleRate);
-    pcm.channels = format->channels;
-    const std::size_t frameBytes = static_cast<std::size_t>(format->channels) * (format->bits / 8);
-    pcm.samples = Convert(data->first(data->size() - data->size() % frameBytes), format->bits);
+    pcm.sampleRate = layout->sampleRate;
+    pcm.channels = layout->channels;
+    pcm.samples.resize(static_cast<std::size_t>(layout->frames) * static_cast<std::size_t>(layout->channels));
+    const std::size_t dataBytes = static_cast<std::size_t>(layout->frames) * layout->frameBytes();
+    ConvertSamples(bytes.subspan(layout->dataOffset, dataBytes), layout->bits, pcm.samples);
     return pcm;
 }
 
@@ -203,6 +223,43 @@ std::optional<PcmBuffer> WavFile::Read(const std::filesystem::path& path, std::s
         return std::nullopt;
     }
     return Parse(std::as_bytes(std::span<const char>(bytes)), path.string(), error);
+}
+
+std::optional<WavLayout> WavFile::ReadLayout(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": cannot be opened";
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
+    auto readAt = [&in](std::uint64_t at, std::span<std::byte> to) {
+        in.seekg(static_cast<std::streamoff>(at));
+        in.read(reinterpret_cast<char*>(to.data()), static_cast<std::streamsize>(to.size()));
+        return static_cast<bool>(in);
+    };
+    return WalkChunks(size, readAt, path.string(), error);
+}
+
+void WavFile::ConvertSamples(std::span<const std::byte> data, int bits, std::span<std::int16_t> out) {
+    if (bits == 8) {
+        // Front to back: out[i] covers bytes 2i and 2i+1, never a byte of data after data[i] when data
+        // sits in out's second half.
+        const std::size_t n = std::min(data.size(), out.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto byte = static_cast<int>(data[i]);
+            out[i] = static_cast<std::int16_t>((byte - 128) << 8);
+        }
+        return;
+    }
+    const std::size_t n = std::min(data.size() / 2, out.size());
+    std::memmove(out.data(), data.data(), n * 2);
+    if constexpr (std::endian::native == std::endian::big) {
+        for (std::int16_t& s : out.first(n)) {
+            const auto u = static_cast<std::uint16_t>(s);
+            s = static_cast<std::int16_t>((u >> 8) | (u << 8));
+        }
+    }
 }
 
 bool WavFile::Write(const std::filesystem::path& path, const PcmBuffer& pcm) {

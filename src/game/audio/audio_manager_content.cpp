@@ -9,6 +9,10 @@ namespace game {
 AudioManager& AddAudioManager(engine::World& world) {
     engine::Audio& audio = world.Get<engine::Audio>();
     auto clip = [&audio](const char* name) { return audio.LoadClip(std::string("audio/") + name + ".wav"); };
+    // Music tracks are megabytes of samples each: they are streamed from their files, never held whole.
+    auto music = [&audio](const char* name) {
+        return audio.StreamClip(std::string("audio/") + name + ".wav");
+    };
 
     engine::AudioMixer& mixer = audio.CreateMixer("GameMixer");
     mixer.ExposeVolume("volume", mixer.master());
@@ -17,10 +21,10 @@ AudioManager& AddAudioManager(engine::World& world) {
     engine::SceneObject& object = world.CreateObject("AudioManager");
     object.SetActive(false);
     AudioManager& manager = object.AddBehaviour<AudioManager>();
-    manager.mainLoop = clip("music_menu");
-    manager.tutorialMusicClip = clip("music_tutorial");
-    manager.levelClips = {clip("music_spring"), clip("music_summer"), clip("music_autumn"),
-                          clip("music_winter")};
+    manager.mainLoop = music("music_menu");
+    manager.tutorialMusicClip = music("music_tutorial");
+    manager.levelClips = {music("music_spring"), music("music_summer"), music("music_autumn"),
+                          music("music_winter")};
     manager.buttonClickSfx = clip("button_click");
     manager.popUpSfx = clip("pop_up");
     manager.coinSfx = clip("coin");

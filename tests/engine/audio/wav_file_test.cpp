@@ -1,12 +1,15 @@
-// WAV files: what is read, and one clear line for every way a file can be wrong.
+// WAV files: what is read, whole or streamed from the header's layout, and one clear line for every way a
+// file can be wrong.
 
 #include "engine/audio/wav_file.hpp"
+#include "engine/audio/wav_stream.hpp"
 
 #include <gtest/gtest.h>
 
 #include "scratch.hpp"
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@ namespace {
 
 using engine::PcmBuffer;
 using engine::WavFile;
+using engine::WavLayout;
+using engine::WavStream;
 
 // Builds RIFF files chunk by chunk.
 class Riff {
@@ -88,14 +93,23 @@ std::optional<PcmBuffer> Parse(const Riff& riff, std::string& error) {
     return WavFile::Parse(bytes, "audio/test.wav", error);
 }
 
-TEST(WavFileTest, ReadsIntegerPcmInEveryLayoutItKnows) {
-    struct Case {
-        const char* what;
-        Riff riff;
-        int channels;
-        std::vector<std::int16_t> samples;
-    };
-    const std::vector<Case> cases = {
+std::filesystem::path WriteFile(const Riff& riff, const char* name = "test.wav") {
+    const std::filesystem::path file = test::ScratchDir() / name;
+    const std::vector<std::byte> bytes = riff.bytes();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+struct LayoutCase {
+    const char* what;
+    Riff riff;
+    int channels;
+    std::vector<std::int16_t> samples;
+};
+
+std::vector<LayoutCase> EveryKnownLayout() {
+    return {
         {"mono 16-bit",
          Riff().Format(1, 1, 22050, 16).Chunk("data", Samples16({0, 1000, -32768, 32767})),
          1,
@@ -120,8 +134,19 @@ TEST(WavFileTest, ReadsIntegerPcmInEveryLayoutItKnows) {
          Riff().Format(1, 2, 22050, 16).Chunk("data", Samples16({1, 2, 3})),
          2,
          {1, 2}},
+        {"a chunk after the data is not samples",
+         Riff().Format(1, 1, 22050, 16).Chunk("data", Samples16({5, 6})).Chunk("LIST", {1, 2, 3, 4}),
+         1,
+         {5, 6}},
+        {"8-bit stereo, odd-sized",
+         Riff().Format(1, 2, 22050, 8).Chunk("data", {0, 255, 128, 129, 1}),
+         2,
+         {-32768, 127 << 8, 0, 1 << 8}},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(WavFileTest, ReadsIntegerPcmInEveryLayoutItKnows) {
+    for (const LayoutCase& c : EveryKnownLayout()) {
         SCOPED_TRACE(c.what);
         std::string error;
         const auto pcm = Parse(c.riff, error);
@@ -129,6 +154,43 @@ TEST(WavFileTest, ReadsIntegerPcmInEveryLayoutItKnows) {
         EXPECT_EQ(pcm->sampleRate, 22050);
         EXPECT_EQ(pcm->channels, c.channels);
         EXPECT_EQ(pcm->samples, c.samples);
+    }
+}
+
+// A streamed clip knows its file from the header alone and reads the same samples as a whole read, from
+// any frame, however many frames it asks for at a time.
+TEST(WavFileTest, AStreamReadsWhatAWholeReadReadsFromAnyFrame) {
+    for (const LayoutCase& c : EveryKnownLayout()) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path file = WriteFile(c.riff);
+        std::string error;
+        const std::optional<WavLayout> layout = WavFile::ReadLayout(file, error);
+        ASSERT_TRUE(layout) << error;
+        EXPECT_EQ(layout->sampleRate, 22050);
+        EXPECT_EQ(layout->channels, c.channels);
+        const auto frames = static_cast<std::int64_t>(c.samples.size()) / c.channels;
+        EXPECT_EQ(layout->frames, frames);
+
+        WavStream stream;
+        ASSERT_TRUE(stream.Open(file, *layout));
+        for (std::int64_t from = 0; from <= frames; ++from) {
+            ASSERT_TRUE(stream.Seek(from));
+            std::vector<std::int16_t> read;
+            std::vector<std::int16_t> piece(static_cast<std::size_t>(c.channels)); // a frame at a time
+            while (stream.Read(piece) > 0) {
+                read.insert(read.end(), piece.begin(), piece.end());
+            }
+            EXPECT_EQ(read, std::vector<std::int16_t>(c.samples.begin() + from * c.channels, c.samples.end()))
+                << "from frame " << from;
+            EXPECT_EQ(stream.position(), frames);
+        }
+        // Asked for more than is left: what is left.
+        stream.Seek(0);
+        std::vector<std::int16_t> room(c.samples.size() + 8, 99);
+        EXPECT_EQ(stream.Read(room), frames);
+        EXPECT_EQ(std::vector<std::int16_t>(room.begin(), room.begin() + static_cast<long>(c.samples.size())),
+                  c.samples);
+        EXPECT_EQ(stream.Read(room), 0);
     }
 }
 
@@ -159,10 +221,21 @@ TEST(WavFileTest, NamesTheFileAndTheProblem) {
         EXPECT_FALSE(Parse(c.riff, error));
         EXPECT_EQ(error.rfind("audio/test.wav: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        // The header read walks the same chunks and says the same.
+        const std::filesystem::path file = WriteFile(c.riff);
+        std::string headerError;
+        EXPECT_FALSE(WavFile::ReadLayout(file, headerError));
+        EXPECT_EQ(headerError, file.string() + error.substr(std::string("audio/test.wav").size()));
     }
     std::string error;
     EXPECT_FALSE(WavFile::Parse({}, "empty.wav", error));
     EXPECT_EQ(error, "empty.wav: not a WAV file (no RIFF header)");
+    const std::filesystem::path empty = test::ScratchDir() / "empty.wav";
+    std::ofstream(empty).close();
+    EXPECT_FALSE(WavFile::ReadLayout(empty, error));
+    EXPECT_EQ(error, empty.string() + ": not a WAV file (no RIFF header)");
+    EXPECT_FALSE(WavFile::ReadLayout(test::ScratchDir() / "missing.wav", error));
+    EXPECT_EQ(error, (test::ScratchDir() / "missing.wav").string() + ": cannot be opened");
 }
 
 TEST(WavFileTest, WritesWhatItReadsBack) {

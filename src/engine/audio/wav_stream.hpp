@@ -1,0 +1,44 @@
+#pragma once
+// Reads a WAV file's samples a stretch at a time from a file it keeps open, for clips streamed from their
+// files: seek to a frame, then read frames as interleaved 16-bit samples into the caller's buffer (8-bit
+// files converted as WavFile::Parse converts them). It holds no samples of its own and never wraps at the
+// end of the data: what follows the last frame is the caller's choice.
+
+#include "engine/audio/wav_file.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+
+namespace engine {
+
+class WavStream {
+public:
+    WavStream() = default;
+    WavStream(const WavStream&) = delete;
+    WavStream& operator=(const WavStream&) = delete;
+    ~WavStream();
+
+    // Opens `path`, whose header said `layout` (WavFile::ReadLayout), at its first frame; false when the
+    // file cannot be opened.
+    bool Open(const std::filesystem::path& path, const WavLayout& layout);
+    void Close();
+    bool isOpen() const { return file_ != nullptr; }
+    const WavLayout& layout() const { return layout_; }
+    // The frame the next Read starts at.
+    std::int64_t position() const { return position_; }
+
+    // Moves to `frame` (held within the data); false when the file cannot seek.
+    bool Seek(std::int64_t frame);
+    // Reads as many whole frames as `out` holds, or up to the end of the data; the number of frames read,
+    // fewer than asked at the end of the data or when the file cannot be read.
+    int Read(std::span<std::int16_t> out);
+
+private:
+    std::FILE* file_ = nullptr;
+    WavLayout layout_;
+    std::int64_t position_ = 0;
+};
+
+} // namespace engine
