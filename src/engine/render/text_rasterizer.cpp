@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -20,14 +21,30 @@ struct Fonts {
     bool initialised = false;
     bool failed = false;
     std::string files[2]; // regular, bold
-    std::map<std::pair<int, bool>, TTF_Font*> open;
+    struct Open {
+        TTF_Font* font = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<std::pair<int, bool>, Open> open; // by pixel size and weight
+    std::uint64_t uses = 0;
 
     ~Fonts() { Close(); }
     void Close() {
-        for (auto& [key, font] : open) {
-            TTF_CloseFont(font);
+        for (auto& [key, o] : open) {
+            TTF_CloseFont(o.font);
         }
         open.clear();
+    }
+    // Closes the least recently used font.
+    void CloseOldest() {
+        auto oldest = open.begin();
+        for (auto it = open.begin(); it != open.end(); ++it) {
+            if (it->second.lastUsed < oldest->second.lastUsed) {
+                oldest = it;
+            }
+        }
+        TTF_CloseFont(oldest->second.font);
+        open.erase(oldest);
     }
 };
 
@@ -107,22 +124,33 @@ SDL_Surface* TextRasterizer::Render(std::string_view utf8, const TextLook& look)
     }
     const int size = std::max(1, look.pixelSize);
     const auto key = std::make_pair(size, look.bold);
-    TTF_Font*& font = f.open[key];
-    if (font == nullptr) {
-        font = TTF_OpenFont(f.files[look.bold ? 1 : 0].c_str(), size);
-        if (font == nullptr) {
+    auto it = f.open.find(key);
+    if (it == f.open.end()) {
+        TTF_Font* opened = TTF_OpenFont(f.files[look.bold ? 1 : 0].c_str(), size);
+        if (opened == nullptr) {
             Log::Error("Text: " + f.files[look.bold ? 1 : 0] + " could not be opened: " + TTF_GetError());
-            f.open.erase(key);
             f.failed = true;
             return nullptr;
         }
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
+        if (static_cast<int>(f.open.size()) >= kFontsKept) {
+            f.CloseOldest();
+        }
+        it = f.open.emplace(key, Fonts::Open{opened, 0}).first;
     }
+    it->second.lastUsed = ++f.uses;
+    TTF_Font* font = it->second.font;
     TTF_SetFontWrappedAlign(font, WrapAlign(look.alignment));
     const std::string text(utf8);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(std::max(0, look.wrapWidth)));
     return s;
+}
+
+int TextRasterizer::FontsOpen() {
+    Fonts& f = TheFonts();
+    std::lock_guard lock(f.mutex);
+    return static_cast<int>(f.open.size());
 }
 
 SDL_Surface* TextRasterizer::Outline(SDL_Surface* letters, int width) {
