@@ -17,12 +17,14 @@ struct Entry {
     std::string path;
     SDL_Surface* pixels = nullptr;
     bool failed = false;
+    std::uint64_t askedAt = 0; // the store's ask count when it was last asked for
 };
 
 struct Store {
     std::mutex mutex; // scene preparation may intern paths on a worker thread
     std::vector<Entry> entries{Entry{}};
     std::unordered_map<std::string, ImageId> byPath;
+    std::uint64_t asks = 0;
 
     ~Store() {
         for (Entry& e : entries) {
@@ -45,10 +47,12 @@ ImageId ImageStore::Intern(const std::filesystem::path& path) {
     std::lock_guard lock(s.mutex);
     const std::string key = path.lexically_normal().string();
     if (auto it = s.byPath.find(key); it != s.byPath.end()) {
+        s.entries[it->second].askedAt = ++s.asks;
         return it->second;
     }
     const auto id = static_cast<ImageId>(s.entries.size());
     s.entries.push_back(Entry{key});
+    s.entries.back().askedAt = ++s.asks;
     s.byPath.emplace(key, id);
     return id;
 }
@@ -114,6 +118,26 @@ std::uint32_t ImageStore::Count() {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
     return static_cast<std::uint32_t>(s.entries.size());
+}
+
+void ImageStore::MarkAskedFor(ImageId id) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    if (id != kNoImage && id < s.entries.size()) {
+        s.entries[id].askedAt = ++s.asks;
+    }
+}
+
+std::uint64_t ImageStore::AskSerial() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return s.asks;
+}
+
+std::uint64_t ImageStore::LastAskedFor(ImageId id) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return id < s.entries.size() ? s.entries[id].askedAt : 0;
 }
 
 } // namespace engine

@@ -32,6 +32,14 @@ public:
     static std::size_t BytesHeld();
     // Changes whenever a picture is added, so painters know their texture lists may be short.
     static std::uint32_t Count();
+
+    // Asks for a picture are counted: a scene being built asks for the pictures of all its objects, the
+    // hidden ones too, so a painter keeps those when the scene is first drawn (see Painter). Interning a
+    // path asks for it; so does every sprite looked up from a sheet.
+    static void MarkAskedFor(ImageId id);
+    // The count of asks so far, and the count when `id` was last asked for (0: never).
+    static std::uint64_t AskSerial();
+    static std::uint64_t LastAskedFor(ImageId id);
 };
 
 } // namespace engine

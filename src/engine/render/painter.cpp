@@ -580,6 +580,11 @@ void Painter::LetGoOfPicturesNotIn(const DrawList& list) {
             }
         }
     }
+    // What the scene asked for while it was built shows later (a menu under a fade, a pop-up).
+    for (ImageId image = 1; image < needed_.size(); ++image) {
+        needed_[image] = needed_[image] || ImageStore::LastAskedFor(image) > asksAtLastScene_;
+    }
+    asksAtLastScene_ = ImageStore::AskSerial();
     for (ImageId image = 1; image < pictures_.size(); ++image) {
         if (!needed_[image] && pictures_[image].looked) {
             LetGoOfPicture(image);

@@ -2,9 +2,10 @@
 // Draws a frame's draw list on an SDL renderer: the camera's background, the world items mapped through
 // the camera's view, then the screen items, back to front. Pictures become textures on first use and text
 // labels are rasterised when their text or look changes. Pictures are kept while their scene is shown:
-// when the first list of another scene comes, the pictures it does not draw are let go before its own are
-// read (and read again if a later frame draws them), so that two scenes' pictures are never held at once;
-// the smoothed copies that first frame did not use go after it.
+// when the first list of another scene comes, the pictures it neither draws nor asked for while it was
+// built (see ImageStore::MarkAskedFor) are let go before its own are read, so that two scenes' pictures
+// are not held at once (one let go and drawn later is read again); the smoothed copies that first frame
+// did not use go after it.
 //
 // How quads go out depends on the renderer. On a graphics card, runs of quads from the same picture go out
 // as one SDL_RenderGeometry call. SDL's software renderer gains nothing from batching and rasterises
@@ -131,8 +132,9 @@ private:
     bool batchOpaque_ = false;
     float inset_ = 0.0f; // texels kept off a source rectangle's edges
     std::uint64_t frame_ = 0;
-    int paintedScene_ = 0;     // the scene of the last list painted
-    std::vector<bool> needed_; // by image id: drawn by the first list of a new scene
+    int paintedScene_ = 0;              // the scene of the last list painted
+    std::uint64_t asksAtLastScene_ = 0; // the picture store's ask count when that scene was first drawn
+    std::vector<bool> needed_;          // by image id: drawn by the first list of a new scene
     Stats stats_;
 };
 

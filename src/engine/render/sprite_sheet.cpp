@@ -143,6 +143,7 @@ Sprite Sprite::Find(std::string_view sheet, std::string_view name) {
         return {};
     }
     if (const Sprite* sprite = s->Find(name)) {
+        ImageStore::MarkAskedFor(sprite->image);
         return *sprite;
     }
     Log::Error("Sprite '" + std::string(name) + "' is not in the sheet " + std::string(sheet));
@@ -156,6 +157,7 @@ Sprite Sprite::Picture(std::string_view name, float pixelsPerUnit) {
         if (auto it = cache.pictures.find(name); it != cache.pictures.end()) {
             Sprite s = it->second;
             s.pixelsPerUnit = pixelsPerUnit;
+            ImageStore::MarkAskedFor(s.image);
             return s;
         }
     }

@@ -249,9 +249,9 @@ TEST_F(PainterTest, AnOpaquePictureInAWindowsLayoutLooksAsItDidAsGeometry) {
 
 } // namespace
 
-// A painter holds one scene's pictures. The first frame of another scene lets go of the pictures it does
-// not draw, with their smoothed copies, and of the copies it does not use; a picture drawn again later is
-// read again and looks the same. Within one scene a picture hidden for a while is kept.
+// A painter holds one scene's pictures. The first frame of another scene lets go of the pictures it neither
+// draws nor asked for, with their smoothed copies, and of the copies it does not use; a picture drawn again
+// later is read again and looks the same. Within one scene a picture hidden for a while is kept.
 TEST_F(PainterTest, ANewSceneLetsGoOfThePicturesAndCopiesItDoesNotDraw) {
     const engine::ImageId backdrop =
         MadePicture("scene_backdrop.png", kWidth, kHeight, [](int, int) { return 0.5f; });
@@ -289,6 +289,19 @@ TEST_F(PainterTest, ANewSceneLetsGoOfThePicturesAndCopiesItDoesNotDraw) {
     list.scene = 2; // another scene that draws the atlas smaller only
     target.Paint(list);
     EXPECT_EQ(target.PictureBytesHeld(), atlasBytes + smallBytes);
+    target.Paint(list);
+    EXPECT_EQ(target.PictureBytesHeld(), atlasBytes + smallBytes);
+
+    // A scene that asked for the backdrop while it was built (a menu that shows under a fade) keeps it,
+    // though its first frame draws only the atlas.
+    list.world = {wholeBackdrop, tileSmall};
+    target.Paint(list);
+    list.world = {tileSmall};
+    engine::ImageStore::MarkAskedFor(backdrop);
+    list.scene = 3;
+    target.Paint(list);
+    EXPECT_EQ(target.PictureBytesHeld(), backdropBytes + atlasBytes + smallBytes);
+    list.scene = 4; // and the next scene, which did not ask, lets it go
     target.Paint(list);
     EXPECT_EQ(target.PictureBytesHeld(), atlasBytes + smallBytes);
 

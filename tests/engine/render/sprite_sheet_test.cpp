@@ -3,6 +3,7 @@
 
 #include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/image_store.hpp"
 #include "engine/render/sprite_sheet.hpp"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,10 @@ TEST(SpriteSheetTest, AtlasGivesRectanglesPivotsAndSizes) {
     const engine::Sprite red = engine::Sprite::Find("blocks", "red");
     EXPECT_EQ(red.image, green.image) << "one picture per sheet";
     EXPECT_EQ(red.pivot, (engine::Vector2{0.5f, 0.5f})) << "the centre when none is given";
+    // A scene built later asks for the picture again by looking up a sprite of its cached sheet.
+    const std::uint64_t before = engine::ImageStore::AskSerial();
+    EXPECT_EQ(engine::Sprite::Find("blocks", "green").image, green.image);
+    EXPECT_GT(engine::ImageStore::LastAskedFor(green.image), before);
 }
 
 TEST(SpriteSheetTest, MissingSheetsAndSpritesAreReportedAndDrawNothing) {
