@@ -415,14 +415,9 @@ TEST_F(StreamTest, WithoutADeviceAStreamedClipKeepsTimeWithoutReadingItsFile) {
         source.SetLoop(c.loop);
         source.Play();
         const double start = world.time().unscaledTime;
-        auto runUntil = [&](double t) {
-            while (world.time().unscaledTime - start < t - 1e-6) {
-                world.Step(kDt);
-            }
-        };
-        runUntil(c.playingAt);
+        sound_test::StepUntil(world, start, c.playingAt, kDt);
         EXPECT_TRUE(source.isPlaying());
-        runUntil(c.stoppedAt > 0.0 ? c.stoppedAt : 3.0);
+        sound_test::StepUntil(world, start, c.stoppedAt > 0.0 ? c.stoppedAt : 3.0, kDt);
         EXPECT_EQ(source.isPlaying(), c.stoppedAt == 0.0);
         source.Stop();
     }

@@ -2,6 +2,7 @@
 // Clips made in code and measures of rendered samples, for the tests that listen to the loopback device.
 
 #include "engine/audio/wav_file.hpp"
+#include "engine/core/world.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,13 @@
 namespace sound_test {
 
 constexpr int kRate = 44100;
+
+// Steps `world` by `dt` until `seconds` of real (unscaled) time have passed since `start`.
+inline void StepUntil(engine::World& world, double start, double seconds, float dt) {
+    while (world.time().unscaledTime - start < seconds - 1e-6) {
+        world.Step(dt);
+    }
+}
 
 // A sine tone at `amplitude` (of full scale), mono 16-bit.
 inline engine::PcmBuffer Sine(double frequency, double seconds, double amplitude = 0.5, int rate = kRate) {
