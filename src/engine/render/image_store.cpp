@@ -16,9 +16,39 @@ namespace {
 struct Entry {
     std::string path;
     SDL_Surface* pixels = nullptr;
+    SDL_Surface* owner = nullptr; // the decoded surface `pixels` describes, when it was reordered in place
     bool failed = false;
     std::uint64_t askedAt = 0; // the store's ask count when it was last asked for
 };
+
+void FreePixels(Entry& e) {
+    // A surface made over another's pixels does not own them: it goes first.
+    for (SDL_Surface* surface : {e.pixels, e.owner}) {
+        if (surface != nullptr) {
+            SDL_FreeSurface(surface);
+        }
+    }
+    e.pixels = nullptr;
+    e.owner = nullptr;
+}
+
+// A decoded PNG with an alpha channel comes in bytes R, G, B, A; the store's layout is B, G, R, A (ARGB8888
+// as a little-endian word). Swapping red and blue where the pixels are spares a second picture of their
+// size and a pass over them.
+bool ReorderInPlace(SDL_Surface* loaded) {
+    if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(loaded)) {
+        return false;
+    }
+    for (int y = 0; y < loaded->h; ++y) {
+        auto* row =
+            static_cast<Uint32*>(loaded->pixels) + static_cast<std::ptrdiff_t>(y) * (loaded->pitch / 4);
+        for (int x = 0; x < loaded->w; ++x) {
+            const Uint32 p = row[x];
+            row[x] = (p & 0xff00ff00u) | ((p & 0x00ff0000u) >> 16) | ((p & 0x000000ffu) << 16);
+        }
+    }
+    return true;
+}
 
 struct Store {
     std::mutex mutex; // scene preparation may intern paths on a worker thread
@@ -28,9 +58,7 @@ struct Store {
 
     ~Store() {
         for (Entry& e : entries) {
-            if (e.pixels != nullptr) {
-                SDL_FreeSurface(e.pixels);
-            }
+            FreePixels(e);
         }
     }
 };
@@ -83,9 +111,16 @@ SDL_Surface* ImageStore::Pixels(ImageId id) {
             return nullptr;
         }
         // One pixel layout for every picture keeps the painters simple.
-        e.pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
+        if (ReorderInPlace(loaded)) {
+            e.owner = loaded;
+            e.pixels = SDL_CreateRGBSurfaceWithFormatFrom(loaded->pixels, loaded->w, loaded->h, 32,
+                                                          loaded->pitch, SDL_PIXELFORMAT_ARGB8888);
+        } else {
+            e.pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
         if (e.pixels == nullptr) {
+            FreePixels(e);
             e.failed = true;
             Log::Error("Picture " + e.path + " could not be converted: " + SDL_GetError());
         }
@@ -96,9 +131,8 @@ SDL_Surface* ImageStore::Pixels(ImageId id) {
 void ImageStore::Release(ImageId id) {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
-    if (id != kNoImage && id < s.entries.size() && s.entries[id].pixels != nullptr) {
-        SDL_FreeSurface(s.entries[id].pixels);
-        s.entries[id].pixels = nullptr;
+    if (id != kNoImage && id < s.entries.size()) {
+        FreePixels(s.entries[id]);
     }
 }
 
