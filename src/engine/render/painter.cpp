@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 
 namespace engine {
@@ -25,7 +24,7 @@ constexpr std::size_t kRectanglesKept = 1024;
 constexpr int kSizesKept = 8;
 constexpr std::size_t kCopyBytesKept = std::size_t{8} << 20;
 
-std::size_t BytesOfCopy(int width, int height) {
+std::size_t PixelBytes(int width, int height) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
@@ -134,12 +133,7 @@ Painter::Painter(SDL_Renderer* renderer, std::uint32_t targetFormat)
 
 Painter::~Painter() {
     for (Picture& p : pictures_) {
-        if (p.pixels != nullptr) {
-            SDL_FreeSurface(p.pixels);
-        }
-        if (p.texture != nullptr) {
-            SDL_DestroyTexture(p.texture);
-        }
+        p.Release();
     }
     for (auto& [key, copy] : scaled_) {
         SDL_DestroyTexture(copy.texture);
@@ -193,17 +187,9 @@ void Painter::TakePixels(ImageId image, Picture& p, SDL_Surface* decoded) {
     void* into = nullptr;
     int pitch = 0;
     if (p.texture != nullptr && SDL_LockTexture(p.texture, nullptr, &into, &pitch) == 0) {
-        const auto rowBytes = static_cast<std::size_t>(decoded->w) * decoded->format->BytesPerPixel;
-        if (p.inTargetLayout) {
-            SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels,
-                              decoded->pitch, format, into, pitch);
-        }
-        for (int y = 0; y < decoded->h && !p.inTargetLayout; ++y) {
-            std::memcpy(static_cast<Uint8*>(into) + static_cast<std::ptrdiff_t>(y) * pitch,
-                        static_cast<const Uint8*>(decoded->pixels) +
-                            static_cast<std::ptrdiff_t>(y) * decoded->pitch,
-                        rowBytes);
-        }
+        // In the same layout this copies the rows as they are.
+        SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels, decoded->pitch,
+                          format, into, pitch);
         SDL_UnlockTexture(p.texture);
         p.pixels = SDL_CreateRGBSurfaceWithFormatFrom(into, decoded->w, decoded->h, 32, pitch, format);
     }
@@ -316,7 +302,7 @@ SDL_Texture* Painter::ScaledOf(const ScaledKey& key) {
         Log::Error("Picture " + ImageStore::PathOf(key.image) + ": no scaled copy: " + SDL_GetError());
     }
     scaled_.emplace(key, ScaledCopy{texture, frame_});
-    copyBytes_ += BytesOfCopy(key.width, key.height);
+    copyBytes_ += PixelBytes(key.width, key.height);
     return texture;
 }
 
@@ -343,7 +329,7 @@ void Painter::MakeRoomForCopy(const ScaledKey& key) {
         auto goes = scaled_.end();
         if (sizes >= kSizesKept) {
             goes = oldestSize;
-        } else if (copyBytes_ + BytesOfCopy(key.width, key.height) > kCopyBytesKept) {
+        } else if (copyBytes_ + PixelBytes(key.width, key.height) > kCopyBytesKept) {
             goes = oldest;
         }
         if (goes == scaled_.end()) {
@@ -357,7 +343,7 @@ Painter::ScaledCopies::iterator Painter::EraseCopy(ScaledCopies::iterator copy) 
     if (copy->second.texture != nullptr) {
         SDL_DestroyTexture(copy->second.texture);
     }
-    copyBytes_ -= BytesOfCopy(copy->first.width, copy->first.height);
+    copyBytes_ -= PixelBytes(copy->first.width, copy->first.height);
     return scaled_.erase(copy);
 }
 
@@ -565,7 +551,7 @@ std::size_t Painter::BytesHeld() const {
     std::size_t bytes = 0;
     for (const Picture& p : pictures_) {
         if (p.texture != nullptr) {
-            bytes += static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4;
+            bytes += PixelBytes(static_cast<int>(p.width), static_cast<int>(p.height));
         }
     }
     return bytes + copyBytes_;
@@ -595,16 +581,19 @@ void Painter::LetGoOfPicturesNotIn(const DrawList& list) {
     }
 }
 
-void Painter::LetGoOfPicture(ImageId image) {
-    Picture& p = pictures_[image];
+void Painter::Picture::Release() {
     // On the software renderer the surface only describes the texture's pixels: it goes first.
-    if (p.pixels != nullptr) {
-        SDL_FreeSurface(p.pixels);
+    if (pixels != nullptr) {
+        SDL_FreeSurface(pixels);
     }
-    if (p.texture != nullptr) {
-        SDL_DestroyTexture(p.texture);
+    if (texture != nullptr) {
+        SDL_DestroyTexture(texture);
     }
-    p = {};
+    *this = {};
+}
+
+void Painter::LetGoOfPicture(ImageId image) {
+    pictures_[image].Release();
     ImageStore::Release(image);
 }
 

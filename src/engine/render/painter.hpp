@@ -69,6 +69,8 @@ private:
         bool looked = false; // at the pixels
         bool shown = false;  // the pixels could be read (and made a texture when asked)
         bool tried = false;  // to make the texture
+        // Gives back the texture and the surface over its pixels, and forgets the picture.
+        void Release();
     };
     struct RasterisedText {
         std::uint32_t version = 0;
