@@ -187,6 +187,21 @@ void PutU16(std::vector<char>& out, std::uint16_t v) {
     out.push_back(static_cast<char>(v >> 8));
 }
 
+// Opens `path` into `in` and gives the file's size, the read position back at the start; nothing, with
+// `error` set, when it cannot be opened.
+std::optional<std::uint64_t> OpenSized(std::ifstream& in, const std::filesystem::path& path,
+                                       std::string& error) {
+    in.open(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": cannot be opened";
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
+    in.seekg(0, std::ios::beg);
+    return size;
+}
+
 } // namespace
 
 std::optional<PcmBuffer> WavFile::Parse(std::span<const std::byte> bytes, std::string_view name,
@@ -209,14 +224,12 @@ std::optional<PcmBuffer> WavFile::Parse(std::span<const std::byte> bytes, std::s
 }
 
 std::optional<PcmBuffer> WavFile::Read(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot be opened";
+    std::ifstream in;
+    const std::optional<std::uint64_t> size = OpenSized(in, path, error);
+    if (!size) {
         return std::nullopt;
     }
-    in.seekg(0, std::ios::end);
-    std::vector<char> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0, std::ios::beg);
+    std::vector<char> bytes(static_cast<std::size_t>(*size));
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!in) {
         error = path.string() + ": cannot be read";
@@ -226,19 +239,17 @@ std::optional<PcmBuffer> WavFile::Read(const std::filesystem::path& path, std::s
 }
 
 std::optional<WavLayout> WavFile::ReadLayout(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot be opened";
+    std::ifstream in;
+    const std::optional<std::uint64_t> size = OpenSized(in, path, error);
+    if (!size) {
         return std::nullopt;
     }
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<std::uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
     auto readAt = [&in](std::uint64_t at, std::span<std::byte> to) {
         in.seekg(static_cast<std::streamoff>(at));
         in.read(reinterpret_cast<char*>(to.data()), static_cast<std::streamsize>(to.size()));
         return static_cast<bool>(in);
     };
-    return WalkChunks(size, readAt, path.string(), error);
+    return WalkChunks(*size, readAt, path.string(), error);
 }
 
 void WavFile::ConvertSamples(std::span<const std::byte> data, int bits, std::span<std::int16_t> out) {
