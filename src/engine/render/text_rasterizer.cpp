@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -37,12 +38,9 @@ struct Fonts {
     }
     // Closes the least recently used font.
     void CloseOldest() {
-        auto oldest = open.begin();
-        for (auto it = open.begin(); it != open.end(); ++it) {
-            if (it->second.lastUsed < oldest->second.lastUsed) {
-                oldest = it;
-            }
-        }
+        const auto oldest = std::min_element(open.begin(), open.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUsed < b.second.lastUsed;
+        });
         TTF_CloseFont(oldest->second.font);
         open.erase(oldest);
     }
