@@ -222,8 +222,7 @@ struct Physics::Impl {
         if (s.solidIndex >= 0) {
             // Closed up in order.
             for (auto i = static_cast<std::size_t>(s.solidIndex); i + 1 < solidBoxes.size(); ++i) {
-                solidBoxes[i] = solidBoxes[i + 1];
-                shapes[static_cast<std::size_t>(solidBoxes[i].id)].solidIndex = static_cast<std::int32_t>(i);
+                SetSolid(i, solidBoxes[i + 1]);
             }
             solidBoxes.pop_back();
             solidPolygons -= s.rayKind == RayKind::Polygon ? 1 : 0;
@@ -375,21 +374,25 @@ struct Physics::Impl {
             [](const ObjectSlot& e, const SceneObject* o) { return std::less<>()(e.object, o); });
     }
 
-    void Unlist(const SceneObject* object, std::uint32_t slot) {
+    // The entry of `object`'s collider at `slot`, or the end.
+    std::vector<ObjectSlot>::iterator Listed(const SceneObject* object, std::uint32_t slot) {
         for (auto it = FirstOf(object); it != byObject.end() && it->object == object; ++it) {
             if (it->slot == slot) {
-                byObject.erase(it);
-                return;
+                return it;
             }
+        }
+        return byObject.end();
+    }
+
+    void Unlist(const SceneObject* object, std::uint32_t slot) {
+        if (const auto it = Listed(object, slot); it != byObject.end()) {
+            byObject.erase(it);
         }
     }
 
     void Renumber(const SceneObject* object, std::uint32_t from, std::uint32_t to) {
-        for (auto it = FirstOf(object); it != byObject.end() && it->object == object; ++it) {
-            if (it->slot == from) {
-                it->slot = to;
-                return;
-            }
+        if (const auto it = Listed(object, from); it != byObject.end()) {
+            it->slot = to;
         }
     }
 
