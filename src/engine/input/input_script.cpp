@@ -1,10 +1,9 @@
 #include "engine/input/input_script.hpp"
 
 #include "engine/core/parse_number.hpp"
+#include "engine/core/regular_file.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 namespace engine {
 namespace {
@@ -86,31 +85,25 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
     // Only a regular file is a script: a device (/dev/zero) reads without end, a folder reads as nothing.
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) {
+    const RegularFile::Contents file = RegularFile::Read(path, kMaxBytes);
+    switch (file.status) {
+    case RegularFile::Status::Read:
+        return Parse(file.bytes, path, error);
+    case RegularFile::Status::Missing:
         error = path + ": the input script does not exist";
-        return std::nullopt;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
+        break;
+    case RegularFile::Status::NotRegular:
         error = path + ": the input script is not a regular file";
-        return std::nullopt;
-    }
-    // Read at most one byte past the limit, so that a file that grows while it is read is caught too.
-    std::ifstream in(path, std::ios::binary);
-    std::string text(kMaxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad() || (!in && !in.eof())) {
-        error = path + ": cannot read the input script";
-        return std::nullopt;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxBytes) {
+        break;
+    case RegularFile::Status::TooLarge:
         error =
             path + ": the input script is larger than " + std::to_string(kMaxBytes / (1024 * 1024)) + " MiB";
-        return std::nullopt;
+        break;
+    case RegularFile::Status::Failed:
+        error = path + ": cannot read the input script (" + file.problem + ")";
+        break;
     }
-    return Parse(text, path, error);
+    return std::nullopt;
 }
 
 } // namespace engine

@@ -1,11 +1,12 @@
 #include "engine/render/png_header.hpp"
 
-#include "engine/core/log.hpp"
+#include "engine/core/regular_file.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -22,9 +23,16 @@ std::uint32_t BigEndian32(const unsigned char* bytes) {
 } // namespace
 
 std::optional<PngHeader> PngHeader::Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    // A pipe or a device in place of a picture is no PNG: it is not read.
+    std::string problem;
+    const int fd = RegularFile::Open(path, O_RDONLY, problem);
+    if (fd < 0) {
+        return std::nullopt;
+    }
     std::array<unsigned char, kHeaderBytes> head{};
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+    const bool read = ::pread(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size());
+    ::close(fd);
+    if (!read) {
         return std::nullopt;
     }
     if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
@@ -43,22 +51,6 @@ std::optional<PngHeader> PngHeader::Read(const std::filesystem::path& path) {
 std::string PngHeader::SizeProblem() const {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
            std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + " a picture may have";
-}
-
-bool PngHeader::MayDecode(const std::filesystem::path& path) {
-    if (!std::ifstream(path, std::ios::binary)) {
-        return true;
-    }
-    const std::optional<PngHeader> header = Read(path);
-    if (!header) {
-        Log::Error("Picture " + path.string() + ": not a PNG picture");
-        return false;
-    }
-    if (!header->FitsTheLimit()) {
-        Log::Error("Picture " + path.string() + ": " + header->SizeProblem());
-        return false;
-    }
-    return true;
 }
 
 } // namespace engine

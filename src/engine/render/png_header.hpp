@@ -1,5 +1,5 @@
 #pragma once
-// A PNG picture's size as its header states it, read before the picture is decoded: a 69-byte file whose
+// A PNG picture's size as its header states it, read without decoding the picture: a 69-byte file whose
 // header claims 65535 x 65535 pixels would otherwise cost gigabytes before the decoder gives up.
 
 #include <filesystem>
@@ -21,11 +21,6 @@ struct PngHeader {
     bool FitsTheLimit() const { return width <= kMaxSide && height <= kMaxSide; }
     // "65535 x 65535 pixels, more than the 8192 x 8192 a picture may have"
     std::string SizeProblem() const;
-
-    // Whether the picture at `path` may be decoded: not when its file holds something other than a PNG,
-    // or a PNG over the limit, each said in one error line naming the file. A file that cannot be opened
-    // passes, for the decoder to report.
-    static bool MayDecode(const std::filesystem::path& path);
 };
 
 } // namespace engine
