@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -62,6 +63,89 @@ TEST(BadFilesRunTest, APictureWithAFlippedBitIsRefusedAndTheMenuStillOpens) {
                                  std::to_string(bytes.size()) + " bytes)\n"),
               1u)
         << run.err;
+    fs::remove_all(dir);
+}
+
+// What stands in the data folder in place of the event log or the run's log: a pipe used to hold the game
+// up before its first frame, a folder to abort every start, a link to /dev/zero to be read without end.
+TEST(BadFilesRunTest, ALogOrEventLogThatIsNoRegularFileIsDoneWithoutSayingSoOnce) {
+    struct Case {
+        std::string file;
+        std::string make; // "folder", "pipe" or "zero"
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"analytics.jsonl", "folder", "is a folder, not a regular file; the game goes on without it"},
+        {"analytics.jsonl", "pipe", "is a pipe, not a regular file; the game goes on without it"},
+        {"analytics.jsonl", "zero", "is a device, not a regular file; the game goes on without it"},
+        {"log.txt", "folder", "is a folder, not a regular file; this run keeps no log file"},
+        {"log.txt", "pipe", "is a pipe, not a regular file; this run keeps no log file"},
+        {"log.txt", "zero", "is a device, not a regular file; this run keeps no log file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " as a " + c.make);
+        const fs::path dir = test::FreshDir("data-file-" + c.make);
+        const fs::path data = dir / "data";
+        fs::create_directories(data);
+        const fs::path file = data / c.file;
+        if (c.make == "folder") {
+            fs::create_directories(file);
+        } else if (c.make == "pipe") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else {
+            fs::create_symlink("/dev/zero", file);
+        }
+        const test::ProgramResult run =
+            test::RunProgram({"--headless", "--content-dir", kContentDir.string(), "--data-dir",
+                              data.string(), "--scene", "Level11", "--quit-after", "3"},
+                             "", 60);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::string what = c.file == "log.txt" ? "Log file " : "Analytics log ";
+        EXPECT_EQ(Count(run.err, "error: " + what + file.string() + " " + c.line + "\n"), 1u) << run.err;
+        EXPECT_EQ(Count(run.err, file.string()), 1u) << run.err;
+        // The other file is kept as usual.
+        EXPECT_TRUE(fs::is_regular_file(data / (c.file == "log.txt" ? "analytics.jsonl" : "log.txt")));
+        fs::remove_all(dir);
+    }
+}
+
+// A 2 GB event log: start-up used to read it whole (3.9 GB and 13 s). Now it is moved aside unread and the
+// run's events begin a new log; the log of the run before is kept beside the run's own.
+TEST(BadFilesRunTest, AHugeEventLogIsMovedAsideAndEachLogHoldsOneRun) {
+    const fs::path dir = test::FreshDir("huge-event-log");
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const fs::path events = data / "analytics.jsonl";
+    std::ofstream(events).close();
+    fs::resize_file(events, 2ull << 30);
+
+    for (const char* language : {"Turkish", "English"}) {
+        const test::ProgramResult run =
+            test::RunProgram({"--headless", "--content-dir", kContentDir.string(), "--data-dir",
+                              data.string(), "--language", language, "--quit-after", "1"},
+                             "", 60);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+    }
+    EXPECT_EQ(fs::file_size(data / "analytics.old.jsonl"), 2ull << 30);
+    EXPECT_LT(fs::file_size(events), 4096u);
+    std::ifstream in(events);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(Count(text, R"("event":"session_start")"), 2u) << text;
+
+    // log.txt holds the second run (English) only, log.old.txt the first.
+    const auto read = [](const fs::path& path) {
+        std::ifstream f(path);
+        return std::string{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    };
+    const std::string last = read(data / "log.txt");
+    const std::string before = read(data / "log.old.txt");
+    EXPECT_EQ(Count(last, "Language: English\n"), 1u) << last;
+    EXPECT_EQ(Count(last, "Language: Turkish"), 0u) << last;
+    EXPECT_EQ(Count(before, "Language: Turkish\n"), 1u) << before;
+    EXPECT_EQ(
+        Count(before, "is full (1 MiB): its events were moved to " + (data / "analytics.old.jsonl").string()),
+        1u)
+        << before;
     fs::remove_all(dir);
 }
 

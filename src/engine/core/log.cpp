@@ -1,8 +1,14 @@
 #include "engine/core/log.hpp"
 
+#include "engine/core/regular_file.hpp"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
 #include <utility>
 
 namespace engine {
@@ -40,6 +46,33 @@ void Write(Log::Level level, std::string_view text) {
     }
 }
 
+// Opens a new run's log at `path`, keeping the run before's beside it. Null, with `problem` set, when
+// `path` names something other than a regular file; `problem` is also set when the old log could not be
+// kept.
+std::FILE* StartFile(const std::filesystem::path& path, std::string& problem) {
+    if (const std::string kind = RegularFile::KindOf(path); !kind.empty()) {
+        problem = "is " + kind + ", not a regular file; this run keeps no log file";
+        return nullptr;
+    }
+    std::error_code ec;
+    std::filesystem::rename(path, RegularFile::OlderCopy(path), ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        problem = "was begun again: the log of the run before could not be kept as " +
+                  RegularFile::OlderCopy(path).string() + " (" + ec.message() + ")";
+    }
+    std::string openProblem;
+    const int fd = RegularFile::Open(path, O_WRONLY | O_CREAT | O_TRUNC, openProblem);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
+    if (file == nullptr) {
+        if (fd >= 0) {
+            openProblem = std::strerror(errno);
+            ::close(fd);
+        }
+        problem = "cannot be written (" + openProblem + "); this run keeps no log file";
+    }
+    return file;
+}
+
 } // namespace
 
 void Log::Info(std::string_view line) {
@@ -54,14 +87,18 @@ std::string Log::Format(const Line& line) {
 }
 
 void Log::SetFile(const std::filesystem::path& path) {
-    LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (s.file != nullptr) {
-        std::fclose(s.file);
-        s.file = nullptr;
+    std::string problem;
+    std::FILE* file = path.empty() ? nullptr : StartFile(path, problem);
+    {
+        LogState& s = State();
+        std::lock_guard lock(s.mutex);
+        if (s.file != nullptr) {
+            std::fclose(s.file);
+        }
+        s.file = file;
     }
-    if (!path.empty()) {
-        s.file = std::fopen(path.c_str(), "a");
+    if (!problem.empty()) {
+        Error("Log file " + path.string() + " " + problem);
     }
 }
 

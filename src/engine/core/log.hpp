@@ -1,6 +1,6 @@
 #pragma once
-// The platform log: information and error lines, written to stderr and to log.txt in the data folder, and
-// kept in memory (the newest lines) for the run report.
+// The platform log: information and error lines, written to stderr and to log.txt in the data folder (the
+// run's own; the run before's beside it), and kept in memory (the newest lines) for the run report.
 
 #include <filesystem>
 #include <string>
@@ -16,7 +16,10 @@ public:
     static void Info(std::string_view line);
     static void Error(std::string_view line);
 
-    // Also write lines to this file (appended); an empty path stops writing to a file.
+    // Also writes lines to this file, the run's log, from now on. The log the run before left there is
+    // kept beside it ("log.txt" as "log.old.txt", replacing an older one), so the two hold the last two
+    // runs and no more. A path that names no regular file (a folder, a pipe, a device) is left alone: the
+    // run keeps no log file, and one error line says so. An empty path stops writing to a file.
     static void SetFile(const std::filesystem::path& path);
     // Whether lines go to stderr (tests keep it quiet).
     static void SetEcho(bool echo);

@@ -40,6 +40,10 @@ std::string RegularFile::KindOf(const std::filesystem::path& path) {
     return ::stat(path.c_str(), &st) == 0 ? KindOfMode(st.st_mode) : std::string();
 }
 
+std::filesystem::path RegularFile::OlderCopy(const std::filesystem::path& path) {
+    return path.parent_path() / (path.stem().string() + ".old" + path.extension().string());
+}
+
 int RegularFile::Open(const std::filesystem::path& path, int flags, std::string& problem) {
     // O_NONBLOCK: a pipe opens at once (or fails) instead of waiting for its other end; it means nothing
     // for a regular file.

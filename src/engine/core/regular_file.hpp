@@ -36,6 +36,9 @@ public:
     // What the path names when it is there but is not a regular file ("a folder", "a pipe", "a device",
     // "a socket"); empty for a regular file or nothing.
     static std::string KindOf(const std::filesystem::path& path);
+
+    // Where the older copy of a file is kept beside it: "log.txt" keeps "log.old.txt".
+    static std::filesystem::path OlderCopy(const std::filesystem::path& path);
 };
 
 } // namespace engine
