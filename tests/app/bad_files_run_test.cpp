@@ -149,4 +149,69 @@ TEST(BadFilesRunTest, AHugeEventLogIsMovedAsideAndEachLogHoldsOneRun) {
     fs::remove_all(dir);
 }
 
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::trunc) << text;
+}
+
+// A content folder whose level names /etc/passwd as its tileset, or whose tileset names /dev/zero as its
+// picture: both used to be opened. Now the level is refused naming the file and the line that names the
+// path, and the game stays on its first scene.
+TEST(BadFilesRunTest, ContentPathsLeadingOutOfTheContentFolderAreRefusedWithFileAndLine) {
+    struct Case {
+        std::string file;
+        std::string from;
+        std::string to;
+        std::string error; // after "error: <content>/"
+    };
+    const std::vector<Case> cases = {
+        {"levels/Level11.tmx", R"(source="../tilesets/spring.tsx")",
+         R"(source="../../../../../../../../etc/passwd")",
+         "levels/Level11.tmx:3: tileset file '../../../../../../../../etc/passwd' lies outside the content "
+         "folders"},
+        {"tilesets/spring.tsx", R"(source="../art/tiles_spring.png")", R"(source="/dev/zero")",
+         "tilesets/spring.tsx:3: tileset 'spring': the picture '/dev/zero' lies outside the content folders"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path dir = test::FreshDir("content-path");
+        const fs::path content = CopyOfContent(dir);
+        Replace(content / c.file, c.from, c.to);
+        const test::ProgramResult run =
+            test::RunProgram({"--headless", "--content-dir", content.string(), "--data-dir",
+                              (dir / "data").string(), "--scene", "Level11", "--quit-after", "3"},
+                             "", 60);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(Count(run.err, "error: " + (content / c.error).string() + "\n"), 1u) << run.err;
+        EXPECT_EQ(Count(run.err, "passwd:"), 0u) << run.err;
+        fs::remove_all(dir);
+    }
+}
+
+// gamecontrollerdb.txt in the content folder is read when a window opens; garbage in it used to be passed
+// over without a word.
+TEST(BadFilesRunTest, AGarbageControllerMappingFileIsNamedWithItsLine) {
+    const fs::path dir = test::FreshDir("garbage-mappings");
+    const fs::path content = CopyOfContent(dir);
+    std::ofstream(content / "gamecontrollerdb.txt")
+        << "# pads\n\ngarbage line\n\x01\x02\x03 more garbage,,,\n";
+    const test::ProgramResult run = test::RunProgram(
+        {"--content-dir", content.string(), "--data-dir", (dir / "data").string(), "--quit-after", "1"},
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", 60);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Count(run.err, "error: " + (content / "gamecontrollerdb.txt").string() +
+                                 ":3: not a game controller mapping (it names no platform); 1 more line was "
+                                 "skipped\n"),
+              1u)
+        << run.err;
+    fs::remove_all(dir);
+}
+
 } // namespace

@@ -71,6 +71,9 @@ std::optional<SpriteSheet> SpriteSheet::Parse(std::string_view text, const std::
     if (!ReadNumber(atlas, "pixelsPerUnit", pixelsPerUnit, false) || pixelsPerUnit <= 0.0f) {
         return fail(atlas.offset_debug(), "pixelsPerUnit must be a positive number");
     }
+    if (!Content::Holds(folder / image)) {
+        return fail(atlas.offset_debug(), "the picture '" + image + "' lies outside the content folders");
+    }
     // A picture over the size limit is refused here, where the sheet that names it is known; one that is
     // missing or unreadable is said when it is first drawn.
     if (const auto header = PngHeader::Read(folder / image); header && !header->FitsTheLimit()) {

@@ -343,6 +343,10 @@ private:
             }
         } else {
             const fs::path tsx = (folder / source.value()).lexically_normal();
+            if (!Content::Holds(tsx)) {
+                return Fail(file, node,
+                            "tileset file " + Quote(source.value()) + " lies outside the content folders");
+            }
             range.tileset = ExternalTileset(file, node, tsx, source.value());
             if (!range.tileset) {
                 return false;
@@ -406,6 +410,11 @@ private:
             return Fail(file, node, "tileset " + Quote(tileset.name) + " has no image");
         }
         tileset.imagePath = (folder / image.attribute("source").value()).lexically_normal().string();
+        if (!Content::Holds(tileset.imagePath)) {
+            return Fail(file, image,
+                        "tileset " + Quote(tileset.name) + ": the picture " +
+                            Quote(image.attribute("source").value()) + " lies outside the content folders");
+        }
         if (const auto header = PngHeader::Read(tileset.imagePath); header && !header->FitsTheLimit()) {
             return Fail(file, image,
                         "tileset " + Quote(tileset.name) + ": the picture " +

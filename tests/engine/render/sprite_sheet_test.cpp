@@ -1,12 +1,18 @@
 // Sprite sheets: atlas files give each named sprite its rectangle, pivot and scale; bad files and missing
 // names give one error line naming the file and the problem.
 
+#include "engine/anim/animator_controller.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/image_store.hpp"
 #include "engine/render/sprite_sheet.hpp"
 
 #include <gtest/gtest.h>
+
+#include "scratch.hpp"
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -85,3 +91,50 @@ TEST(SpriteSheetTest, MalformedAtlasNamesTheLineAndTheProblem) {
 }
 
 } // namespace
+
+// Sheets are looked up by name and name their picture: neither may lead outside the content folders, even
+// to a file that is there.
+namespace sheet_paths {
+
+namespace fs = std::filesystem;
+
+TEST(SpriteSheetPathsTest, NamesAndPicturesLeadingOutOfTheContentFoldersAreRefused) {
+    const fs::path scratch = test::ScratchDir();
+    const fs::path root = scratch / "content";
+    fs::remove_all(root);
+    fs::create_directories(root / "art");
+    const fs::path atlas = fs::path(SEASONS_FIXTURES_DIR) / "art" / "blocks.atlas.xml";
+    fs::copy_file(atlas, root / "art" / "blocks.atlas.xml");
+    fs::copy_file(atlas, scratch / "secret.atlas.xml", fs::copy_options::overwrite_existing);
+    engine::Content::SetRoots({root});
+    engine::SpriteSheet::ClearCache();
+    engine::Log::SetEcho(false);
+    engine::Log::ClearRecent();
+
+    EXPECT_TRUE(engine::Sprite::Find("blocks", "red"));
+    EXPECT_FALSE(engine::Sprite::Find("../../secret", "red"));
+    ASSERT_EQ(engine::Log::Recent().size(), 1u);
+    EXPECT_EQ(engine::Log::Recent()[0].text,
+              "Sprite sheet art/../../secret.atlas.xml: the path leads outside the content folders");
+
+    // An animation that names such a sheet fails at its line.
+    std::string error;
+    EXPECT_FALSE(engine::AnimatorController::Parse(
+        "<controller>\n<state name=\"A\">\n<frames sheet=\"../../secret\">red</frames></state></controller>",
+        "test.anim.xml", error));
+    EXPECT_EQ(error, "test.anim.xml:3: sprite sheet '../../secret' cannot be loaded");
+
+    for (const std::string image : {"../../../../../../../etc/passwd", "/dev/zero", "../../secret.png"}) {
+        SCOPED_TRACE(image);
+        EXPECT_FALSE(
+            engine::SpriteSheet::Parse("<atlas image=\"" + image + "\"/>", root / "art", "a.xml", error));
+        EXPECT_EQ(error, "a.xml:1: the picture '" + image + "' lies outside the content folders");
+    }
+    EXPECT_TRUE(
+        engine::SpriteSheet::Parse("<atlas image=\"../art/./blocks.png\"/>", root / "art", "a.xml", error))
+        << error;
+    engine::SpriteSheet::ClearCache();
+    engine::Content::SetRoots({});
+}
+
+} // namespace sheet_paths

@@ -295,6 +295,53 @@ TEST_F(TiledLoaderTest, TilesetFaultsNameTheTilesetFile) {
     }
 }
 
+// A level or tileset may name only files inside the content folders: an edited content folder must not
+// have the game open whatever its paths lead to.
+TEST_F(TiledLoaderTest, PathsLeadingOutOfTheContentFoldersAreRefusedNamingFileAndLine) {
+    const fs::path root = test::ScratchDir() / "content";
+    fs::remove_all(root);
+    fs::create_directories(root / "levels");
+    fs::copy_file(kLevels / "shapes.png", root / "levels" / "shapes.png");
+    Content::SetRoots({root});
+    const std::string tsx = Content::ReadFile(kLevels / "shapes.tsx").value_or("");
+    const std::string level = Content::ReadFile(kLevels / "every_kind.tmx").value_or("");
+    const fs::path levelFile = root / "levels" / "level.tmx";
+    const fs::path tsxFile = root / "levels" / "shapes.tsx";
+    struct Case {
+        std::string tilesetSource; // in the level
+        std::string imageSource;   // in the tileset
+        std::string error;         // empty: the level loads
+    };
+    const std::vector<Case> cases = {
+        {"../../../../../../../../etc/passwd", "shapes.png",
+         levelFile.string() +
+             ":3: tileset file '../../../../../../../../etc/passwd' lies outside the content "
+             "folders"},
+        {"/dev/zero", "shapes.png",
+         levelFile.string() + ":3: tileset file '/dev/zero' lies outside the content folders"},
+        {"shapes.tsx", "/dev/zero",
+         tsxFile.string() + ":3: tileset 'shapes': the picture '/dev/zero' lies outside the content folders"},
+        {"shapes.tsx", "../../../../../../../../etc/passwd",
+         tsxFile.string() +
+             ":3: tileset 'shapes': the picture '../../../../../../../../etc/passwd' lies outside "
+             "the content folders"},
+        {"shapes.tsx", "../../" + root.filename().string() + "/levels/shapes.png", ""},
+        {"../levels/./shapes.tsx", "shapes.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tilesetSource + " " + c.imageSource);
+        std::string map = level;
+        map.replace(map.find(R"(source="shapes.tsx")"), 19, "source=\"" + c.tilesetSource + "\"");
+        std::string tileset = tsx;
+        tileset.replace(tileset.find(R"(source="shapes.png")"), 19, "source=\"" + c.imageSource + "\"");
+        std::ofstream(tsxFile) << tileset;
+        const TiledParseResult result = TiledLoader::ParseText(map, levelFile, *kinds);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.map == nullptr, !c.error.empty());
+    }
+    Content::SetRoots({});
+}
+
 TEST_F(TiledLoaderTest, LevelSceneLoadsOrKeepsTheCurrentScene) {
     Log::SetEcho(false);
     Content::SetRoots({fs::path(SEASONS_FIXTURES_DIR)});
