@@ -10,6 +10,7 @@
 #include "engine/core/content.hpp"
 #include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/text_position.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/prefs/preference_store.hpp"
@@ -40,28 +41,14 @@ std::string ListedKey(const std::string& key) {
     if (plain) {
         return key;
     }
-    std::string quoted = "\"";
+    std::string quoted;
     for (const char c : key) {
-        const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             quoted += '\\';
-            quoted += c;
-        } else if (c == '\n') {
-            quoted += "\\n";
-        } else if (c == '\t') {
-            quoted += "\\t";
-        } else if (c == '\r') {
-            quoted += "\\r";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            constexpr char kHex[] = "0123456789abcdef";
-            quoted += "\\x";
-            quoted += kHex[byte >> 4];
-            quoted += kHex[byte & 0xf];
-        } else {
-            quoted += c;
         }
+        quoted += c;
     }
-    return quoted + '"';
+    return '"' + engine::OneLine(quoted) + '"';
 }
 
 int RunPrefs(const Options& o, const std::filesystem::path& dataDir) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_time.hpp"
 #include "engine/core/parse_number.hpp"
+#include "engine/core/text_position.hpp"
 
 #include <optional>
 
@@ -77,7 +78,9 @@ std::string VersionText() {
     return "seasons-run " SEASONS_VERSION "\n";
 }
 
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+namespace {
+
+std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
     Options o;
     std::size_t i = 0;
     auto fail = [&](const std::string& line) {
@@ -219,6 +222,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail("prefs set: '" + positional[3] + "' is not a 32-bit integer");
     }
     return o;
+}
+
+} // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    std::optional<Options> options = Parse(args, error);
+    // The error quotes what was typed, which may hold a line break.
+    if (!options) {
+        error = engine::OneLine(error);
+    }
+    return options;
 }
 
 } // namespace app

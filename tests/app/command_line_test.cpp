@@ -177,6 +177,10 @@ TEST(CommandLineTest, UsageErrorsAreOneLineExitTwoAndWriteNothing) {
         {{"--scene", ""}, "option --scene needs a value, not an empty one"},
         {{"--report", ""}, "option --report needs a value, not an empty one"},
         {{"--input", ""}, "option --input needs a value, not an empty one"},
+        // What was typed is quoted with its line breaks written out.
+        {{"--bogus\nline"}, "unknown option --bogus\\nline"},
+        {{"--quit-after", "1\n2"}, "option --quit-after needs a number of seconds, got '1\\n2'"},
+        {{"prefs", "set", "sound", "\r\x01"}, "prefs set: '\\r\\x01' is not a 32-bit integer"},
     };
     for (const Case& c : cases) {
         // Were one let through, the run would end by itself (or, with no time passing, at the time limit).

@@ -10,8 +10,13 @@ namespace engine {
 // The line (from 1) of a byte offset in a text; offsets outside the text count as its ends.
 int LineOfOffset(std::string_view text, std::ptrdiff_t offset);
 
-// "<source>:<line of offset>: <problem>".
+// "<source>:<line of offset>: <problem>", kept on one line (see OneLine): the problem may quote a value
+// from the file.
 std::string ErrorAt(std::string_view source, std::string_view text, std::ptrdiff_t offset,
                     std::string_view problem);
+
+// `text` with its control characters written out ("\n", "\t", "\r", "\x01"), so that a message quoting a
+// value from outside (a file's text, an argument) stays one line.
+std::string OneLine(std::string_view text);
 
 } // namespace engine

@@ -163,7 +163,7 @@ private:
     }
 
     bool FailAt(const SourceFile& file, int line, const std::string& problem) {
-        error = file.name() + ":" + std::to_string(line) + ": " + problem;
+        error = OneLine(file.name() + ":" + std::to_string(line) + ": " + problem);
         return false;
     }
 

@@ -64,6 +64,9 @@ TEST(AdsSettingsTest, EveryFaultIsNamedWithItsLine) {
         {Settings(kBanner, kBackup, kVideo,
                   kDevice + kDevice + "  <testDevice>9c3a4f0e2b7d4c1e8f6a5b3d2c1e0f9a</testDevice>\n"),
          7, "is not 32 uppercase hexadecimal digits"},
+        // A value broken over lines is quoted with its line breaks written out: the error stays one line.
+        {Settings(kBanner, kBackup, kVideo, kDevice + kDevice + "  <testDevice>5E8B\n\t2D7A</testDevice>\n"),
+         7, "<testDevice> '5E8B\\n\\t2D7A' is not 32 uppercase hexadecimal digits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -71,6 +74,7 @@ TEST(AdsSettingsTest, EveryFaultIsNamedWithItsLine) {
         EXPECT_FALSE(AdsSettings::Parse(c.text, "content/ads.xml", error));
         EXPECT_EQ(error.rfind("content/ads.xml:" + std::to_string(c.line) + ": ", 0), 0u) << error;
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
     std::string error;
     EXPECT_TRUE(AdsSettings::Parse(Settings(" " + kBanner + "\n", kBackup, kVideo, three), "ads.xml", error))
