@@ -117,6 +117,7 @@ public:
 
     const std::vector<AnimatorState>& states() const { return states_; }
     const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
+    const std::vector<std::string>& triggers() const { return triggers_; }
     int defaultState() const { return defaultState_; }
     // The most curves and sprite tracks any one state has.
     int maxTracks() const { return maxTracks_; }
