@@ -264,7 +264,10 @@ void WavFile::ConvertSamples(std::span<const std::byte> data, int bits, std::spa
         return;
     }
     const std::size_t n = std::min(data.size() / 2, out.size());
-    std::memmove(out.data(), data.data(), n * 2);
+    // A file without samples leaves `out` without storage, which memmove may not be given.
+    if (n > 0) {
+        std::memmove(out.data(), data.data(), n * 2);
+    }
     if constexpr (std::endian::native == std::endian::big) {
         for (std::int16_t& s : out.first(n)) {
             const auto u = static_cast<std::uint16_t>(s);

@@ -138,6 +138,7 @@ std::vector<LayoutCase> EveryKnownLayout() {
          Riff().Format(1, 1, 22050, 16).Chunk("data", Samples16({5, 6})).Chunk("LIST", {1, 2, 3, 4}),
          1,
          {5, 6}},
+        {"no samples at all", Riff().Format(1, 1, 22050, 16).Chunk("data", {}), 1, {}},
         {"8-bit stereo, odd-sized",
          Riff().Format(1, 2, 22050, 8).Chunk("data", {0, 255, 128, 129, 1}),
          2,
