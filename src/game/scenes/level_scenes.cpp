@@ -91,6 +91,8 @@ void BuildLevelExtras(engine::World& world, const engine::TiledMap&) {
     auto& lens = camera.AddBehaviour<engine::Camera>();
     lens.orthographicSize = 5.625f; // 11.25 tiles high: 64 pixels a tile on a 720-pixel screen
     lens.backgroundColor = {0.62f, 0.84f, 0.96f, 1.0f};
+    // The play field shows whole above the banner: under it a pit's bottom or a falling runner is lost.
+    lens.clearOfBanner = true;
     camera.AddBehaviour<CameraFollow>().followScreenXRatio = 0.3f;
 
     BuildBackdrop(world, SeasonOf(act));

@@ -140,6 +140,8 @@ void BuildTutorialExtras(engine::World& world, const engine::TiledMap& map) {
     auto& lens = camera.AddBehaviour<engine::Camera>();
     lens.orthographicSize = 5.625f;
     lens.backgroundColor = {0.62f, 0.84f, 0.96f, 1.0f};
+    // The play field shows whole above the banner: under it a pit's bottom or a falling runner is lost.
+    lens.clearOfBanner = true;
     camera.AddBehaviour<CameraFollow>().followScreenXRatio = 0.3f;
 
     BuildBackdrop(world, "spring");

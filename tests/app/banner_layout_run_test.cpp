@@ -1,0 +1,120 @@
+// What the banner along the bottom of the screen leaves to the player, played by the program itself: a
+// level and the tutorial reached through the menus (where the banner shows) are drawn whole above it,
+// the same world as a run started with --scene (no banner) scaled into the room above the banner with
+// the display in the same places over it.
+
+#include "program.hpp"
+#include "run_report.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kEnglish = "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8";
+
+struct BannerRun {
+    fs::path dir;
+
+    explicit BannerRun(const std::string& name) : dir(test::FreshDir(name)) {}
+    ~BannerRun() { fs::remove_all(dir); }
+
+    std::string Run(const std::string& input, double seconds, std::vector<std::string> more = {}) const {
+        std::vector<std::string> args{"--headless",
+                                      "--fixed-dt",
+                                      "0.0166667",
+                                      "--quit-after",
+                                      std::to_string(seconds),
+                                      "--input",
+                                      test::WriteInput(dir, input).string()};
+        args.insert(args.end(), more.begin(), more.end());
+        const auto r = test::RunWithReport(dir, args, kEnglish);
+        EXPECT_EQ(r.program.exitCode, 0) << r.program.err;
+        return r.report;
+    }
+};
+
+// The banner that shows, and the screen's width: the report's ui starts with the canvas over the screen.
+test::Rect Banner(const std::string& report) {
+    const std::optional<test::Rect> banner = test::RectIn(report, "ads", "bannerRect");
+    EXPECT_TRUE(banner.has_value()) << "no banner shows: " << report;
+    return banner.value_or(test::Rect{});
+}
+
+// The camera's view is drawn whole above the banner, as large as fits, centred across.
+void ExpectViewAboveTheBanner(const std::string& report) {
+    const test::Rect banner = Banner(report);
+    const std::optional<test::Rect> view = test::RectIn(report, "camera", "rect");
+    ASSERT_TRUE(view.has_value()) << report;
+    EXPECT_FALSE(view->Overlaps(banner)) << "the play field lies under the banner";
+    EXPECT_NEAR(view->bottom(), banner.y, 0.5) << "the view does not fill the room above the banner";
+    EXPECT_NEAR(view->w / view->h, 16.0 / 9.0, 0.01) << "the world is stretched";
+    EXPECT_NEAR(view->x + view->w * 0.5, banner.x + banner.w * 0.5, 0.5) << "the view is not centred";
+    // Nothing of the level's interface lies under the banner either: the canvas is laid over the view.
+    const std::optional<test::Rect> canvas = test::UiRect(report, "Canvas");
+    ASSERT_TRUE(canvas.has_value()) << report;
+    EXPECT_TRUE(view->Holds(*canvas)) << "the interface reaches under the banner";
+}
+
+TEST(BannerLayoutRunTest, ALevelReachedThroughTheMenusShowsTheSameWorldAsADirectStartWholeAboveTheBanner) {
+    const BannerRun run("banner_level");
+    ASSERT_EQ(test::SaveTutorialDone(run.dir), "");
+    const std::string menus =
+        run.Run("5.0 click Canvas/MainMenu/Play\n6.2 click Canvas/LevelSelectionMenu/Level11\n", 11.0);
+    ASSERT_NE(menus.find(R"("scene":"Level11")"), std::string::npos) << menus;
+    ExpectViewAboveTheBanner(menus);
+
+    // A direct start shows no banner and draws the view over the whole screen.
+    const std::string direct = run.Run("", 2.0, {"--scene", "Level11"});
+    ASSERT_EQ(test::RectIn(direct, "ads", "bannerRect"), std::nullopt) << direct;
+    const std::optional<test::Rect> fullView = test::RectIn(direct, "camera", "rect");
+    const std::optional<test::Rect> fitted = test::RectIn(menus, "camera", "rect");
+    ASSERT_TRUE(fullView && fitted);
+    EXPECT_EQ(fullView->x, 0.0);
+    EXPECT_EQ(fullView->y, 0.0);
+
+    // The camera sees as much of the world either way: what comes into view, and so the play, is the same.
+    const std::optional<test::Rect> worldThroughMenus = test::RectIn(menus, "camera", "view");
+    const std::optional<test::Rect> worldDirect = test::RectIn(direct, "camera", "view");
+    ASSERT_TRUE(worldThroughMenus && worldDirect);
+    EXPECT_DOUBLE_EQ(worldThroughMenus->w, worldDirect->w);
+    EXPECT_DOUBLE_EQ(worldThroughMenus->h, worldDirect->h);
+
+    // The display keeps its places over the view: each element where the direct start has it, scaled.
+    const double scale = fitted->w / fullView->w;
+    for (const char* path : {"Canvas/HUD/HudPill", "Canvas/HUD/HealthText", "Canvas/HUD/CoinText",
+                             "Canvas/HUD/StarBarBack", "Canvas/HUD/LevelText", "Canvas/TopBar/PauseButton"}) {
+        SCOPED_TRACE(path);
+        const std::optional<test::Rect> there = test::UiRect(menus, path);
+        const std::optional<test::Rect> here = test::UiRect(direct, path);
+        ASSERT_TRUE(there && here);
+        EXPECT_NEAR(there->x, fitted->x + here->x * scale, 0.6);
+        EXPECT_NEAR(there->y, fitted->y + here->y * scale, 0.6);
+        EXPECT_NEAR(there->w, here->w * scale, 0.6);
+        EXPECT_NEAR(there->h, here->h * scale, 0.6);
+    }
+}
+
+TEST(BannerLayoutRunTest, TheTutorialReachedThroughTheMenusIsDrawnWholeAboveTheBanner) {
+    const BannerRun run("banner_tutorial");
+    const std::string json = run.Run("5.0 click Canvas/MainMenu/Play\n", 8.5);
+    ASSERT_NE(json.find(R"("scene":"TutorialScene")"), std::string::npos) << json;
+    ExpectViewAboveTheBanner(json);
+    // Its first pop-up and its button are on the canvas over the view.
+    const std::optional<test::Rect> view = test::RectIn(json, "camera", "rect");
+    ASSERT_TRUE(view.has_value());
+    bool popUpShown = false;
+    for (const char* path : {"Canvas/PopUps/TutorialPopUp", "Canvas/PopUps/TutorialPopUp/Button"}) {
+        if (const std::optional<test::Rect> r = test::UiRect(json, path); r && test::UiActive(json, path)) {
+            popUpShown = true;
+            EXPECT_TRUE(view->Holds(*r)) << path;
+        }
+    }
+    EXPECT_TRUE(popUpShown) << json;
+}
+
+} // namespace
