@@ -1,7 +1,8 @@
 // What the banner along the bottom of the screen leaves to the player, played by the program itself: a
 // level and the tutorial reached through the menus (where the banner shows) are drawn whole above it,
 // the same world as a run started with --scene (no banner) scaled into the room above the banner with
-// the display in the same places over it.
+// the display in the same places over it; the options panel of the main menu lies above it too, its
+// buttons inside its inner border.
 
 #include "program.hpp"
 #include "run_report.hpp"
@@ -115,6 +116,35 @@ TEST(BannerLayoutRunTest, TheTutorialReachedThroughTheMenusIsDrawnWholeAboveTheB
         }
     }
     EXPECT_TRUE(popUpShown) << json;
+}
+
+// The panel picture's inner border, a line 3 px wide 18 px in from the edges of its 640 x 480 pixels, and
+// 34 px above its bottom edge where its lower lip is: what lies inside it on the screen, for a panel
+// drawn over `panel`.
+test::Rect InsideTheInnerBorder(const test::Rect& panel) {
+    const double sx = panel.w / 640.0, sy = panel.h / 480.0;
+    return {panel.x + 19.5 * sx, panel.y + 19.5 * sy, panel.w - 2 * 19.5 * sx, panel.h - (19.5 + 35.5) * sy};
+}
+
+TEST(BannerLayoutRunTest, TheOptionsPanelLiesAboveTheBannerWithItsButtonsInsideItsInnerBorder) {
+    const BannerRun run("banner_options");
+    const std::string json = run.Run("5.0 click Canvas/MainMenu/Options\n", 6.0, {"--language", "Turkish"});
+    constexpr const char* kPanel = "Canvas/MainMenu/OptionsPanel/Panel";
+    ASSERT_TRUE(test::UiActive(json, kPanel)) << json;
+    ASSERT_NE(json.find(R"("text":"Geri")"), std::string::npos) << json;
+    const std::optional<test::Rect> panel = test::UiRect(json, kPanel);
+    ASSERT_TRUE(panel.has_value());
+    EXPECT_FALSE(panel->Overlaps(Banner(json))) << "the panel's bottom edge is hidden behind the banner";
+    EXPECT_GE(panel->y, 0.0);
+
+    const test::Rect inside = InsideTheInnerBorder(*panel);
+    for (const char* button : {"Close", "FullScreen", "Language", "SoundSwitch"}) {
+        SCOPED_TRACE(button);
+        const std::optional<test::Rect> r = test::UiRect(json, std::string(kPanel) + "/" + button);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(inside.Holds(*r)) << "crosses the panel's inner border: [" << r->x << ", " << r->y << ", "
+                                      << r->w << ", " << r->h << "]";
+    }
 }
 
 } // namespace
