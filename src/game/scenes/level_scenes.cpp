@@ -70,10 +70,6 @@ void BuildCoinMaticKind(SceneObject& object, const TiledObject& o) {
                    static_cast<CoinDirection>(o.Int("coinDirection")));
 }
 
-void AddTileRenderer(SceneObject& object, engine::TileMap&, const engine::TiledTileLayer& layer) {
-    object.AddBehaviour<engine::TileMapRenderer>().sortingOrder = layer.order;
-}
-
 // What every level holds beside its file.
 void BuildLevelExtras(engine::World& world, const engine::TiledMap&) {
     const std::optional<LevelNumber> number = LevelOfScene(world.activeScene().name);
@@ -103,7 +99,23 @@ void BuildLevelExtras(engine::World& world, const engine::TiledMap&) {
     BuildPickupSupport(world);
 }
 
+// Tiles of every season's tileset (local ids; the tilesets share them): the ends of the ground's grassy
+// top and of a one-way plank, and the middle pieces they end.
+constexpr int kTop = 0;
+constexpr int kTopLeftEnd = 2;
+constexpr int kOneWay = 10;
+constexpr int kOneWayLeftEnd = 11;
+
 } // namespace
+
+void AddTileRenderer(SceneObject& object, engine::TileMap&, const engine::TiledTileLayer& layer) {
+    auto& renderer = object.AddBehaviour<engine::TileMapRenderer>();
+    renderer.sortingOrder = layer.order;
+    // The rescue bubble overshoots the first checkpoint: the solid layers go on left of the level's start,
+    // the ground's end there running on as plain ground. A decoration would line up in every column.
+    renderer.repeatFirstColumn = layer.collider;
+    renderer.repeatedAs = {{kTopLeftEnd, kTop}, {kOneWayLeftEnd, kOneWay}};
+}
 
 void BuildEnemy(SceneObject& object, int enemyType, bool isGoingRight) {
     object.SetLayer(layers::kEnemy);

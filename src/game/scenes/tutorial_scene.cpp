@@ -19,6 +19,7 @@
 #include "game/physics/layers.hpp"
 #include "game/scenes/backdrop.hpp"
 #include "game/scenes/level_pickups.hpp"
+#include "game/scenes/level_scenes.hpp"
 #include "game/scenes/runner_object.hpp"
 #include "game/scenes/ui_parts.hpp"
 #include "game/tutorial/enemy_tutorial_movement.hpp"
@@ -60,10 +61,6 @@ void BuildCoinKind(SceneObject& object, const TiledObject&) {
 
 void BuildSupriseBoxKind(SceneObject& object, const TiledObject&) {
     BuildSupriseBox(object);
-}
-
-void AddTileRenderer(SceneObject& object, engine::TileMap&, const engine::TiledTileLayer& layer) {
-    object.AddBehaviour<engine::TileMapRenderer>().sortingOrder = layer.order;
 }
 
 struct PointEntry {

@@ -1,7 +1,7 @@
-// From scene to pixels: the tile map draws only its visible cells and follows cleared cells, sorting
-// orders stack sprites, opaque tiles are copied without blending, and the camera's view maps onto the
-// picture the right way up, mirrored sprites included; while a banner strip is kept free the view and the
-// canvas are drawn whole beside it.
+// From scene to pixels: the tile map draws only its visible cells and follows cleared cells (and, asked
+// to, its first column again left of its start), sorting orders stack sprites, opaque tiles are copied
+// without blending, and the camera's view maps onto the picture the right way up, mirrored sprites
+// included; while a banner strip is kept free the view and the canvas are drawn whole beside it.
 
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
@@ -99,6 +99,42 @@ TEST_F(DrawingTest, TileMapDrawsOnlyVisibleCellsAndFollowsChanges) {
     camera->SetPosition({200.0f, 4.5f});
     EXPECT_EQ(Frame().world.size(), 0u);
     EXPECT_EQ(world.Get<engine::Renderer>().stats().drawn, 0);
+}
+
+TEST_F(DrawingTest, AMapAskedToRepeatItsFirstColumnShowsItInEveryColumnLeftOfItsStart) {
+    engine::SceneObject& o = world.CreateObject("ground");
+    auto& map = o.AddBehaviour<engine::TileMap>();
+    // 40 x 3 cells from x = 0: the first column holds an end piece (3) on the top row over tiles 1 and 2,
+    // the next columns the middle piece (4).
+    std::vector<int> ids(40 * 3, 4);
+    ids[0] = 1;
+    ids[40] = 2;
+    ids[80] = 3;
+    map.SetTiles(MadeTileset(), {0, 0}, 40, 3, ids);
+    auto& renderer = o.AddBehaviour<engine::TileMapRenderer>();
+    // The view shows x -10 to 6: ten columns left of the map.
+    camera->SetPosition({-2.0f, 4.5f});
+    EXPECT_EQ(Frame().world.size(), 7u * 3u) << "left of its start a map draws nothing unless asked";
+
+    renderer.repeatFirstColumn = true;
+    renderer.repeatedAs = {{3, 4}};
+    engine::OffscreenTarget target(1280, 720);
+    target.Paint(Frame());
+    EXPECT_EQ(Frame().world.size(), 17u * 3u);
+    for (int column = -10; column < 0; ++column) {
+        SCOPED_TRACE(column);
+        const int x = (column + 10) * 80 + 40;
+        EXPECT_TRUE(Near(target.PixelAt(x, 720 - 40), TileColor(1)));
+        EXPECT_TRUE(Near(target.PixelAt(x, 720 - 120), TileColor(2)));
+        EXPECT_TRUE(Near(target.PixelAt(x, 720 - 200), TileColor(4)))
+            << "the end piece runs on as the middle";
+    }
+    // The map's own first column is drawn as it is.
+    EXPECT_TRUE(Near(target.PixelAt(10 * 80 + 40, 720 - 200), TileColor(3)));
+
+    // However far left the camera goes.
+    camera->SetPosition({-500.0f, 4.5f});
+    EXPECT_EQ(Frame().world.size(), 17u * 3u);
 }
 
 TEST_F(DrawingTest, WhileABannerStripIsKeptFreeTheViewAndTheCanvasAreDrawnWholeBesideIt) {
