@@ -24,18 +24,9 @@ struct BannerRun {
     explicit BannerRun(const std::string& name) : dir(test::FreshDir(name)) {}
     ~BannerRun() { fs::remove_all(dir); }
 
-    std::string Run(const std::string& input, double seconds, std::vector<std::string> more = {}) const {
-        std::vector<std::string> args{"--headless",
-                                      "--fixed-dt",
-                                      "0.0166667",
-                                      "--quit-after",
-                                      std::to_string(seconds),
-                                      "--input",
-                                      test::WriteInput(dir, input).string()};
-        args.insert(args.end(), more.begin(), more.end());
-        const auto r = test::RunWithReport(dir, args, kEnglish);
-        EXPECT_EQ(r.program.exitCode, 0) << r.program.err;
-        return r.report;
+    std::string Run(const std::string& input, double seconds,
+                    const std::vector<std::string>& more = {}) const {
+        return test::RunScript(dir, input, seconds, more, kEnglish);
     }
 };
 

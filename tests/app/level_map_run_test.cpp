@@ -43,16 +43,14 @@ TEST_P(LevelMapRunTest, TheMarkerCoversNoTitleAndNoStarAllThroughItsBounce) {
     for (int look = 0; look < 6; ++look) {
         const double at = 6.3 + 0.15 * look;
         SCOPED_TRACE("at " + std::to_string(at) + " s");
-        const auto r = test::RunWithReport(
-            dir, {"--headless", "--fixed-dt", "0.0166667", "--quit-after", std::to_string(at), "--language",
-                  c.language, "--input", test::WriteInput(dir, "5.0 click Canvas/MainMenu/Play\n").string()});
-        ASSERT_EQ(r.program.exitCode, 0) << r.program.err;
-        ASSERT_TRUE(test::UiActive(r.report, marker)) << r.report;
-        const std::optional<test::Rect> m = test::UiRect(r.report, marker);
+        const std::string report =
+            test::RunScript(dir, "5.0 click Canvas/MainMenu/Play\n", at, {"--language", c.language});
+        ASSERT_TRUE(test::UiActive(report, marker)) << report;
+        const std::optional<test::Rect> m = test::UiRect(report, marker);
         ASSERT_TRUE(m.has_value());
         for (int act = 1; act <= 4; ++act) {
             const std::string title = "Canvas/LevelSelectionMenu/Act" + std::to_string(act) + "/Title";
-            const std::optional<test::Rect> t = test::UiRect(r.report, title);
+            const std::optional<test::Rect> t = test::UiRect(report, title);
             ASSERT_TRUE(t.has_value()) << title;
             EXPECT_FALSE(m->Overlaps(*t)) << "the marker covers " << title;
         }
@@ -61,8 +59,8 @@ TEST_P(LevelMapRunTest, TheMarkerCoversNoTitleAndNoStarAllThroughItsBounce) {
                 for (int star = 1; star <= 3; ++star) {
                     const std::string path = "Canvas/LevelSelectionMenu/Level" + std::to_string(act) +
                                              std::to_string(level) + "/Star" + std::to_string(star);
-                    const std::optional<test::Rect> s = test::UiRect(r.report, path);
-                    if (s && test::UiActive(r.report, path)) {
+                    const std::optional<test::Rect> s = test::UiRect(report, path);
+                    if (s && test::UiActive(report, path)) {
                         EXPECT_FALSE(m->Overlaps(*s)) << "the marker covers " << path;
                     }
                 }

@@ -24,21 +24,11 @@ struct RetryRun {
     ~RetryRun() { fs::remove_all(dir); }
 
     std::string Run(const std::string& input, double seconds, bool autoplay = false) const {
-        std::vector<std::string> args{"--headless",
-                                      "--fixed-dt",
-                                      "0.0166667",
-                                      "--scene",
-                                      "Level11",
-                                      "--quit-after",
-                                      std::to_string(seconds),
-                                      "--input",
-                                      test::WriteInput(dir, input).string()};
+        std::vector<std::string> more{"--scene", "Level11"};
         if (autoplay) {
-            args.push_back("--autoplay");
+            more.push_back("--autoplay");
         }
-        const auto r = test::RunWithReport(dir, args, "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8");
-        EXPECT_EQ(r.program.exitCode, 0) << r.program.err;
-        return r.report;
+        return test::RunScript(dir, input, seconds, more, "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8");
     }
 };
 
