@@ -63,8 +63,27 @@ int RegularFile::Open(const std::filesystem::path& path, int flags, std::string&
     return fd;
 }
 
+std::string RegularFile::Contents::WhyNotRead() const {
+    switch (status) {
+    case Status::Read:
+        break;
+    case Status::Missing:
+        return "the file does not exist";
+    case Status::NotRegular:
+        return "it is " + problem + ", not a regular file";
+    case Status::TooLarge:
+        return limit >= 1024 * 1024
+                   ? "the file is larger than " + std::to_string(limit / (1024 * 1024)) + " MiB"
+                   : "the file is larger than " + std::to_string(limit) + " bytes";
+    case Status::Failed:
+        return "the file cannot be read (" + problem + ")";
+    }
+    return {};
+}
+
 RegularFile::Contents RegularFile::Read(const std::filesystem::path& path, std::size_t maxBytes) {
     Contents c;
+    c.limit = maxBytes;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         const int reason = errno;

@@ -23,6 +23,11 @@ public:
         Status status = Status::Failed;
         std::string bytes;
         std::string problem; // "a folder", "a pipe", ... or the system's reason
+        std::size_t limit = 0;
+
+        // Why the file was not read, in a few words: "the file does not exist", "it is a pipe, not a
+        // regular file", "the file is larger than 8 MiB", "the file cannot be read (<reason>)".
+        std::string WhyNotRead() const;
     };
 
     // Reads the regular file at `path` (a link is followed) when it holds at most `maxBytes`.

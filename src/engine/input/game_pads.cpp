@@ -70,24 +70,10 @@ GamePads::~GamePads() {
 
 int GamePads::AddMappings(const std::filesystem::path& file) {
     const RegularFile::Contents contents = RegularFile::Read(file, kMaxMappingBytes);
-    std::string problem;
-    switch (contents.status) {
-    case RegularFile::Status::Read:
+    if (contents.status == RegularFile::Status::Read) {
         return AddMappingText(contents.bytes, file.string());
-    case RegularFile::Status::Missing:
-        problem = "the file does not exist";
-        break;
-    case RegularFile::Status::NotRegular:
-        problem = "it is " + contents.problem + ", not a regular file";
-        break;
-    case RegularFile::Status::TooLarge:
-        problem = "the file is larger than " + std::to_string(kMaxMappingBytes / (1024 * 1024)) + " MiB";
-        break;
-    case RegularFile::Status::Failed:
-        problem = contents.problem;
-        break;
     }
-    Log::Error(file.string() + ": game controller mappings cannot be read: " + problem);
+    Log::Error(file.string() + ": game controller mappings cannot be read: " + contents.WhyNotRead());
     return -1;
 }
 

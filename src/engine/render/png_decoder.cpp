@@ -44,24 +44,12 @@ void DecodedPicture::Free() {
 
 DecodedPicture PngDecoder::Load(const std::filesystem::path& path, std::string& problem) {
     const RegularFile::Contents file = RegularFile::Read(path, kMaxFileBytes);
-    switch (file.status) {
-    case RegularFile::Status::Read:
-        return Decode(std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()),
-                      problem);
-    case RegularFile::Status::Missing:
-        problem = "the file does not exist";
-        break;
-    case RegularFile::Status::NotRegular:
-        problem = "it is " + file.problem + ", not a picture file";
-        break;
-    case RegularFile::Status::TooLarge:
-        problem = "the file is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB";
-        break;
-    case RegularFile::Status::Failed:
-        problem = "the file cannot be read (" + file.problem + ")";
-        break;
+    if (file.status != RegularFile::Status::Read) {
+        problem = file.WhyNotRead();
+        return {};
     }
-    return {};
+    return Decode(std::span(reinterpret_cast<const std::uint8_t*>(file.bytes.data()), file.bytes.size()),
+                  problem);
 }
 
 DecodedPicture PngDecoder::Decode(std::span<const std::uint8_t> bytes, std::string& problem) {

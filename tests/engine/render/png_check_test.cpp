@@ -238,9 +238,9 @@ TEST_F(PngCheckTest, APictureFileThatIsNoRegularFileIsNotOpenedForDecoding) {
         fs::path path;
         std::string problem;
     };
-    for (const Case& c : {Case{pipe, "it is a pipe, not a picture file"},
-                          Case{"/dev/zero", "it is a device, not a picture file"},
-                          Case{folder, "it is a folder, not a picture file"},
+    for (const Case& c : {Case{pipe, "it is a pipe, not a regular file"},
+                          Case{"/dev/zero", "it is a device, not a regular file"},
+                          Case{folder, "it is a folder, not a regular file"},
                           Case{folder / "nowhere.png", "the file does not exist"}}) {
         SCOPED_TRACE(c.path.string());
         std::string problem;
