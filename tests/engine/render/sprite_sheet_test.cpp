@@ -16,6 +16,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 TEST(SpriteSheetTest, AtlasGivesRectanglesPivotsAndSizes) {
     engine::Content::SetRoots({SEASONS_FIXTURES_DIR});
     engine::SpriteSheet::ClearCache();
@@ -90,14 +92,8 @@ TEST(SpriteSheetTest, MalformedAtlasNamesTheLineAndTheProblem) {
     EXPECT_EQ(edge->Find("x")->rect, (engine::PixelRect{8000, 8191, 192, 1}));
 }
 
-} // namespace
-
 // Sheets are looked up by name and name their picture: neither may lead outside the content folders, even
 // to a file that is there.
-namespace sheet_paths {
-
-namespace fs = std::filesystem;
-
 TEST(SpriteSheetPathsTest, NamesAndPicturesLeadingOutOfTheContentFoldersAreRefused) {
     const fs::path scratch = test::ScratchDir();
     const fs::path root = scratch / "content";
@@ -137,4 +133,4 @@ TEST(SpriteSheetPathsTest, NamesAndPicturesLeadingOutOfTheContentFoldersAreRefus
     engine::Content::SetRoots({});
 }
 
-} // namespace sheet_paths
+} // namespace
