@@ -88,6 +88,16 @@ void ImageStore::Release(ImageId id) {
     }
 }
 
+void ImageStore::ForgetAll() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    for (Entry& e : s.entries) {
+        e.picture.Free();
+    }
+    s.entries.resize(1);
+    s.byPath.clear();
+}
+
 std::size_t ImageStore::BytesHeld() {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);

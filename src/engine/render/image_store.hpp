@@ -28,6 +28,10 @@ public:
     // Gives back the picture's pixels (a painter that copied them into a texture of its own no longer
     // needs them); the next Pixels reads the file again. Pointers from Pixels for it are then invalid.
     static void Release(ImageId id);
+    // Forgets every path and picture, for a program that reads content without drawing it (a fuzz target
+    // parsing sheet after sheet would otherwise keep every picture path it was given). Ids given out
+    // before must not be used again.
+    static void ForgetAll();
     // Bytes of decoded pixels the store holds now.
     static std::size_t BytesHeld();
     // Changes whenever a picture is added, so painters know their texture lists may be short.
