@@ -19,7 +19,8 @@ bool IsPauseKey(std::string_view key) {
 } // namespace
 
 bool Input::KeyPressed(std::string_view key) const {
-    return std::find(keysThisFrame_.begin(), keysThisFrame_.end(), key) != keysThisFrame_.end();
+    return !keysTaken_ &&
+           std::find(keysThisFrame_.begin(), keysThisFrame_.end(), key) != keysThisFrame_.end();
 }
 
 void Input::QueuePress(Vector2 screen) {
@@ -54,6 +55,7 @@ void Input::BeginFrame(World& world) {
     pause_ = false;
     requestsTaken_ = false;
     captured_ = false;
+    keysTaken_ = false;
     keysThisFrame_.clear();
 
     const Vector2 centre = screenSize_ * 0.5f;

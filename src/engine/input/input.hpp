@@ -36,6 +36,9 @@ public:
     // A key pressed this frame ("Escape", "F11", ...); a game controller's buttons are keys too ("PadA",
     // "PadB", "PadStart", "PadBack", "PadUp", "PadDown", "PadLeft", "PadRight").
     bool KeyPressed(std::string_view key) const;
+    // Something over the whole screen (a video ad) takes this frame's keys: for everyone else none was
+    // pressed, so no focus moves and no button is pressed from the keys beneath it.
+    void TakeKeys() { keysTaken_ = true; }
 
     // Back: Escape (a phone's back key arrives as Escape), a controller's B or Back. The game closes what
     // is open, or pauses a running level.
@@ -102,6 +105,7 @@ private:
     bool pause_ = false;
     bool requestsTaken_ = false;
     bool captured_ = false;
+    bool keysTaken_ = false;
     bool multiTouch_ = true;
 };
 
