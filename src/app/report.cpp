@@ -19,8 +19,8 @@ namespace app {
 namespace {
 
 // Every element of the user interface, active or not, in drawing order: its path, whether it is active,
-// a button's interactable flag, a label's text, and its rectangle [x, y, width, height] in screen
-// pixels from the top-left.
+// a button's interactable flag (and "focused" on the one the keys would press), a label's text, and its
+// rectangle [x, y, width, height] in screen pixels from the top-left.
 void WriteUi(engine::World& world, engine::JsonWriter& json) {
     const engine::UiSystem* ui = world.Find<engine::UiSystem>();
     if (ui == nullptr) {
@@ -35,6 +35,9 @@ void WriteUi(engine::World& world, engine::JsonWriter& json) {
         json.Member("active", e.active);
         if (e.button != nullptr) {
             json.Member("interactable", e.button->interactable);
+            if (e.button == ui->focused()) {
+                json.Member("focused", true);
+            }
         }
         if (e.text != nullptr) {
             json.Member("text", e.text->text());
