@@ -123,6 +123,23 @@ TEST(BackAndPauseRunTest, PauseAnswersFromTheRunnersFirstStepAndItsButtonNeverJu
     EXPECT_FALSE(Has(paused, "faderImage")) << paused;
 }
 
+TEST(BackAndPauseRunTest, TheJumpKeysNeverPressTheButtonsOverThePlay) {
+    // A controller's A and the Up key are the touch; as keys they would show the focus on the pause button
+    // (or the tutorial's back button) and the next A or Enter would press it.
+    const char* inputs[] = {"2.0 key PadA\n2.5 key PadA\n3.0 key PadA\n", "2.0 key Up\n2.5 key Return\n",
+                            "2.0 key PadDown\n2.5 key PadA\n"};
+    for (const char* input : inputs) {
+        const std::string level = RunGame("jump-keys", input, 3.5, {"--scene", "Level11"});
+        EXPECT_TRUE(Has(level, kPauseHidden)) << input << level;
+        EXPECT_FALSE(Has(level, R"("focused":true)")) << input << level;
+        // The tutorial, for a player who has done it before (its back button is offered), with its first
+        // pop-up up at 2 s: the second A presses its button and the third is a jump again.
+        const std::string tutorial = RunGame("jump-keys", input, 6.0, {"--scene", "TutorialScene"}, true);
+        EXPECT_TRUE(Has(tutorial, R"("scene":"TutorialScene")")) << input << tutorial;
+        EXPECT_TRUE(Has(tutorial, R"({"path":"Canvas/BackButton","active":true)")) << input << tutorial;
+    }
+}
+
 TEST(BackAndPauseRunTest, EscapeOnTheGameOverMenuGoesBackToTheMap) {
     // No touch: the first pit twice, the bubble burst in between; the game-over menu is up by 20 s.
     const std::vector<std::string> level{"--scene", "Level11", "--ads", "no-fill"};

@@ -81,7 +81,7 @@ void UiSystem::Remove(UiButton& button) {
     if (pressed_ == &button) {
         pressed_ = nullptr;
     }
-    // The keys keep the focus: it goes to the nearest button left (see KeepFocusReachable).
+    // The keys keep the focus: it goes to the nearest button left (see KeepFocusOnAButton).
     if (focused_ == &button) {
         focused_ = nullptr;
     }
@@ -131,7 +131,7 @@ void UiSystem::BeginFrame(World& world) {
     }
     FollowTouch(input);
     AnswerRequests(*input);
-    KeepFocusReachable();
+    KeepFocusOnAButton();
     MoveFocus(*input);
 }
 
@@ -141,11 +141,11 @@ Vector2 UiSystem::CentreOf(const UiButton& button) const {
     return topLeft + size * 0.5f;
 }
 
-UiButton* UiSystem::NearestReachable(Vector2 from, Vector2 direction) {
+UiButton* UiSystem::NearestFocusable(Vector2 from, Vector2 direction) {
     UiButton* best = nullptr;
     float bestScore = 0.0f;
     for (UiButton* button : buttons_) {
-        if (button == focused_ || !Reachable(*button)) {
+        if (button == focused_ || !Focusable(*button)) {
             continue;
         }
         const Vector2 to = CentreOf(*button) - from;
@@ -193,7 +193,7 @@ void UiSystem::MoveFocus(const Input& input) {
     // The first key shows the focus on the button nearest the middle of the screen.
     if (focused_ == nullptr) {
         keysHaveFocus_ = true;
-        SetFocus(NearestReachable(input.screenSize() * 0.5f, {}));
+        SetFocus(NearestFocusable(input.screenSize() * 0.5f, {}));
         return;
     }
     if (confirm) {
@@ -204,7 +204,7 @@ void UiSystem::MoveFocus(const Input& input) {
         SetFocus(NextInReadingOrder());
         return;
     }
-    if (UiButton* next = NearestReachable(CentreOf(*focused_), move->direction)) {
+    if (UiButton* next = NearestFocusable(CentreOf(*focused_), move->direction)) {
         SetFocus(next);
     }
 }
@@ -221,23 +221,23 @@ void UiSystem::DropFocus() {
     keysHaveFocus_ = false;
 }
 
-void UiSystem::KeepFocusReachable() {
+void UiSystem::KeepFocusOnAButton() {
     if (!keysHaveFocus_) {
         return;
     }
-    if (focused_ != nullptr && Reachable(*focused_)) {
+    if (focused_ != nullptr && Focusable(*focused_)) {
         focusAt_ = CentreOf(*focused_);
         return;
     }
     focused_ = nullptr;
-    SetFocus(NearestReachable(focusAt_, {}));
+    SetFocus(NearestFocusable(focusAt_, {}));
 }
 
 UiButton* UiSystem::NextInReadingOrder() {
     spots_.clear();
     for (UiButton* button : buttons_) {
         Vector2 topLeft, size;
-        if (Reachable(*button) && ScreenRect(button->sceneObject(), topLeft, size)) {
+        if (Focusable(*button) && ScreenRect(button->sceneObject(), topLeft, size)) {
             spots_.push_back({button, topLeft + size * 0.5f, size.y, 0});
         }
     }
@@ -266,6 +266,10 @@ UiButton* UiSystem::NextInReadingOrder() {
         }
     }
     return spots_.front().button;
+}
+
+bool UiSystem::Focusable(UiButton& button) const {
+    return button.focusable && Reachable(button);
 }
 
 bool UiSystem::Reachable(UiButton& button) const {
@@ -341,7 +345,7 @@ void UiSystem::FollowTouch(Input* input) {
 
 void UiSystem::DrawOverlay(DrawList& list) {
     // What this frame's hooks opened or closed may have covered the focused button.
-    KeepFocusReachable();
+    KeepFocusOnAButton();
     for (UiButton* b : buttons_) {
         if (UiGraphic* g = b->graphic()) {
             g->SetTint(!b->interactable ? b->disabledColor

@@ -110,6 +110,14 @@ TEST_F(UiKeysTest, TabWalksEveryReachableButtonInReadingOrderAndWraps) {
     EXPECT_EQ(Key("Tab"), &left);
     Key("Return");
     EXPECT_EQ(pressed, "Left ");
+    // A button that takes no focus is passed over by Tab and the arrows, and still answers its shortcut.
+    back->focusable = false;
+    EXPECT_EQ(Key("Tab"), middle);
+    EXPECT_EQ(Key("Tab"), &right);
+    EXPECT_EQ(Key("Tab"), top);
+    EXPECT_EQ(Key("Left"), &left);
+    Key("Escape");
+    EXPECT_EQ(pressed, "Left Back ");
 }
 
 TEST_F(UiKeysTest, AFocusCoveredOrTakenAwayGoesAtOnceToTheNearestButtonThatCanBePressed) {
