@@ -106,4 +106,32 @@ TEST(MainMenuRunTest, TabWalksEveryButtonInReadingOrderAndWraps) {
     EXPECT_TRUE(Has(back, R"("sound":1)")) << back;
 }
 
+TEST(MainMenuRunTest, DuringPlaysWaitNoOtherButtonOfTheMenuReacts) {
+    // Play pressed at 5.0 s opens the map 0.45 s later; each of these comes in between.
+    const char* during[] = {"5.2 click Canvas/MainMenu/Options\n", "5.2 click Canvas/MainMenu/SoundSwitch\n",
+                            "5.2 key Down\n5.3 key Return\n"};
+    for (const char* input : during) {
+        const std::string onMap = RunMenu(std::string("5.0 click Canvas/MainMenu/Play\n") + input, 6.0);
+        EXPECT_TRUE(Has(onMap, R"({"path":"Canvas/LevelSelectionMenu","active":true)")) << input << onMap;
+        EXPECT_TRUE(Has(onMap, kPanelClosed)) << input << onMap;
+        EXPECT_TRUE(Has(onMap, R"("sound":1)")) << input << onMap;
+        // Back on the map returns to the main menu as it was, its buttons all there to press.
+        const std::string back =
+            RunMenu(std::string("5.0 click Canvas/MainMenu/Play\n") + input + "6.2 key Escape\n", 7.5);
+        EXPECT_TRUE(Has(back, R"({"path":"Canvas/MainMenu","active":true)")) << input << back;
+        EXPECT_TRUE(Has(back, kPanelClosed)) << input << back;
+        const std::string again = RunMenu(std::string("5.0 click Canvas/MainMenu/Play\n") + input +
+                                              "6.2 key Escape\n7.5 click Canvas/MainMenu/Options\n",
+                                          8.0);
+        EXPECT_TRUE(Has(again, kPanelOpen)) << input << again;
+    }
+    // From the keyboard: Enter on Play at 5.1 s, then Down and Enter in the wait.
+    const std::string keys = "5.0 key Down\n5.1 key Return\n5.2 key Down\n5.3 key Return\n";
+    const std::string map = RunMenu(keys, 6.0);
+    EXPECT_TRUE(Has(map, R"({"path":"Canvas/LevelSelectionMenu","active":true)")) << map;
+    const std::string menu = RunMenu(keys + "6.2 key Escape\n", 7.5);
+    EXPECT_TRUE(Has(menu, R"({"path":"Canvas/MainMenu","active":true)")) << menu;
+    EXPECT_TRUE(Has(menu, kPanelClosed)) << menu;
+}
+
 } // namespace
