@@ -1,5 +1,6 @@
 #include "app/report.hpp"
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/json_writer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
@@ -52,6 +53,21 @@ void WriteUi(engine::World& world, engine::JsonWriter& json) {
     json.EndArray();
 }
 
+// The sounds started lately, oldest first: each clip's name and the time it started on the run's clock.
+void WriteSounds(engine::World& world, engine::JsonWriter& json) {
+    const engine::Audio* audio = world.Find<engine::Audio>();
+    if (audio == nullptr) {
+        return;
+    }
+    std::vector<engine::Audio::StartedSound> sounds;
+    audio->RecentStarts(sounds);
+    json.Key("sounds").BeginArray();
+    for (const engine::Audio::StartedSound& sound : sounds) {
+        json.BeginObject().Member("clip", sound.clip->name()).Member("time", sound.time).EndObject();
+    }
+    json.EndArray();
+}
+
 // The error line says why, as the system put it ("No such file or directory", "Is a directory", ...).
 bool ReportNotWritten(const std::filesystem::path& file, int error) {
     engine::Log::Error("Report " + file.string() + " could not be written: " + std::strerror(error));
@@ -78,6 +94,7 @@ bool WriteReport(engine::World& world, const std::filesystem::path& file) {
         json.Value(engine::Log::Format(line));
     }
     json.EndArray();
+    WriteSounds(world, json);
     WriteUi(world, json);
     json.EndObject();
 
