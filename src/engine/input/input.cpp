@@ -1,5 +1,6 @@
 #include "engine/input/input.hpp"
 
+#include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 
@@ -132,6 +133,11 @@ void Input::Apply(const Raw& raw) {
         position_ = raw.position;
         break;
     case Raw::Kind::Key:
+        // F11 flips full screen wherever the game is (a video on the screen takes the other keys, not
+        // this one); the window follows from its next frame.
+        if (raw.key == "F11") {
+            Device::SetFullScreen(!Device::FullScreen());
+        }
         keysThisFrame_.push_back(raw.key);
         back_ = back_ || IsBackKey(raw.key);
         pause_ = pause_ || IsPauseKey(raw.key);

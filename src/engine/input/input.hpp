@@ -2,7 +2,7 @@
 // Touch input: one primary touch (multi-touch off), fed by the window (first finger, left mouse button,
 // Space or Up, a game controller's A) or by an input script, and read by behaviours during the frame.
 // Beside the touch, the player can ask the game to go back or to pause; the game's back and pause paths
-// subscribe to those requests.
+// subscribe to those requests. F11, from the window or a script, flips Device's full-screen wish.
 
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
