@@ -64,6 +64,17 @@ TEST_F(MainMenuTest, AFirstTimePlayerIsSentToTheTutorialAMomentAfterPlayAndOnlyO
     EXPECT_EQ(SceneController::currentLevel, 0);
 }
 
+TEST(MainMenuFirstLaunchTest, AFirstLevelStoredAsZeroOrLessIsAFirstLaunch) {
+    for (const std::int32_t stored : {0, -1}) {
+        test::MenuScene menus;
+        test::MenuScene::Seed({{"level_11_unlocked", stored}});
+        menus.OpenMainMenuScene(false);
+        menus.Tap("Canvas/MainMenu/Play");
+        menus.StepSeconds(0.5f);
+        EXPECT_TRUE(menus.Showing("TutorialScene")) << stored;
+    }
+}
+
 TEST_F(MainMenuTest, APlayerWhoFinishedTheTutorialGetsTheMapAndThePlayButtonBackOnReturn) {
     test::MenuScene::Seed({{"level_11_unlocked", 1}});
     menus.OpenMainMenuScene(false);
