@@ -168,6 +168,26 @@ TEST_F(UiKeysTest, AFocusCoveredOrTakenAwayGoesAtOnceToTheNearestButtonThatCanBe
     EXPECT_EQ(world.Get<engine::UiSystem>().focused(), nullptr);
 }
 
+TEST_F(UiKeysTest, EnterOpeningAMenuOverTheFocusedButtonDrawsTheFrameOnTheMenuInThatFrame) {
+    engine::SceneObject& panel = world.CreateObject("Panel", canvas);
+    panel.AddBehaviour<engine::UiRect>().Place({0.5f, 0.5f}, {0, -150}, {600, 200});
+    panel.AddBehaviour<engine::UiImage>(Color::White());
+    UiButton& close = Button("Close", {0, -120});
+    panel.SetActive(false);
+    close.sceneObject().SetActive(false);
+    bottom->onClick.AddListener([&] {
+        panel.SetActive(true);
+        close.sceneObject().SetActive(true);
+    });
+    Key("Down");
+    ASSERT_EQ(Key("Down"), bottom);
+    EXPECT_EQ(Key("Return"), &close);
+    // The frame drawn in the frame of the press: around Close (top-left 540, 440), not the covered Bottom.
+    const auto& items = world.Get<engine::Renderer>().drawList().screen;
+    ASSERT_GE(items.size(), 8u);
+    EXPECT_FLOAT_EQ(items[items.size() - 8].corners[0].y, 428.0f);
+}
+
 TEST_F(UiKeysTest, BackPressesTheReachableBackButtonOnly) {
     Key("Escape");
     EXPECT_EQ(pressed, "Back ");
