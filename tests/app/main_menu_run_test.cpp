@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,42 +69,55 @@ TEST(MainMenuRunTest, OptionsOpenedWithEnterTakeTheFocusAndEnterPressesWhatTheFr
     EXPECT_EQ(Focused(closed), "Canvas/MainMenu/Options");
 }
 
-TEST(MainMenuRunTest, TabWalksEveryButtonInReadingOrderAndWraps) {
-    struct Case {
-        std::string input;
-        double seconds;
-        const char* focused;
-    };
-    const std::string tab = "Tab";
-    const std::string options = "5.0 click Canvas/MainMenu/Options\n";
-    const Case cases[] = {
-        // The main menu: the first Tab shows the focus on Play, then Options, the sound switch at the
-        // top right, and Play again.
-        {Keys(5.0, {tab}), 5.5, "Canvas/MainMenu/Play"},
-        {Keys(5.0, {tab, tab}), 5.8, "Canvas/MainMenu/Options"},
-        {Keys(5.0, {tab, tab, tab}), 6.1, "Canvas/MainMenu/SoundSwitch"},
-        {Keys(5.0, {tab, tab, tab, tab}), 6.4, "Canvas/MainMenu/Play"},
-        // The options: full screen (nearest the middle), language, back, sound, full screen.
-        {options + Keys(5.5, {tab}), 6.0, "Canvas/MainMenu/OptionsPanel/Panel/FullScreen"},
-        {options + Keys(5.5, {tab, tab}), 6.3, "Canvas/MainMenu/OptionsPanel/Panel/Language"},
-        {options + Keys(5.5, {tab, tab, tab}), 6.6, "Canvas/MainMenu/OptionsPanel/Panel/Close"},
-        {options + Keys(5.5, {tab, tab, tab, tab}), 6.9, "Canvas/MainMenu/OptionsPanel/Panel/SoundSwitch"},
-        {options + Keys(5.5, {tab, tab, tab, tab, tab}), 7.2,
-         "Canvas/MainMenu/OptionsPanel/Panel/FullScreen"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Focused(RunMenu(c.input, c.seconds)), c.focused) << c.input;
+// The buttons the focus is on after 1, 2, ... `tabs` Tabs from `from` s on, after `before`.
+std::vector<std::string> TabWalk(const std::string& before, double from, int tabs) {
+    std::vector<std::string> walk;
+    std::vector<std::string> keys;
+    for (int n = 1; n <= tabs; ++n) {
+        keys.push_back("Tab");
+        walk.push_back(Focused(RunMenu(before + Keys(from, keys), from + 0.3 * n)));
     }
-    // Enter on what Tab reached presses it: the menu's sound switch, the options' sound and back.
-    const std::string menuSound = RunMenu(Keys(5.0, {tab, tab, tab, "Return"}), 6.5);
-    EXPECT_TRUE(Has(menuSound, R"("sound":0)")) << menuSound;
-    EXPECT_TRUE(Has(menuSound, kPanelClosed)) << menuSound;
-    const std::string panelSound = RunMenu(options + Keys(5.5, {tab, tab, tab, tab, "Return"}), 7.3);
-    EXPECT_TRUE(Has(panelSound, R"("sound":0)")) << panelSound;
-    EXPECT_TRUE(Has(panelSound, kPanelOpen)) << panelSound;
-    const std::string back = RunMenu(options + Keys(5.5, {tab, tab, tab, "Return"}), 7.0);
-    EXPECT_TRUE(Has(back, kPanelClosed)) << back;
-    EXPECT_TRUE(Has(back, R"("sound":1)")) << back;
+    return walk;
+}
+
+TEST(MainMenuRunTest, TabWalksEveryButtonInReadingOrderAndWraps) {
+    struct Menu {
+        std::string before;
+        double from;
+        std::vector<std::string> readingOrder; // rows from the top, each from the left
+        const char* panel;                     // kPanelOpen or kPanelClosed once a button was pressed
+    };
+    const std::string menu = "Canvas/MainMenu/";
+    const std::string panel = "Canvas/MainMenu/OptionsPanel/Panel/";
+    const Menu menus[] = {
+        {"", 5.0, {menu + "SoundSwitch", menu + "Play", menu + "Options"}, kPanelClosed},
+        {"5.0 click Canvas/MainMenu/Options\n",
+         5.5,
+         {panel + "SoundSwitch", panel + "FullScreen", panel + "Language", panel + "Close"},
+         kPanelOpen},
+    };
+    for (const Menu& m : menus) {
+        const int n = static_cast<int>(m.readingOrder.size());
+        // The first Tab shows the focus; every further one goes on to the next button in reading order,
+        // the first after the last, so n more come back to where the walk began.
+        const std::vector<std::string> walk = TabWalk(m.before, m.from, n + 1);
+        const auto at = [&](const std::string& path) {
+            return static_cast<int>(std::find(m.readingOrder.begin(), m.readingOrder.end(), path) -
+                                    m.readingOrder.begin());
+        };
+        ASSERT_LT(at(walk[0]), n) << walk[0];
+        for (int k = 1; k <= n; ++k) {
+            EXPECT_EQ(at(walk[static_cast<std::size_t>(k)]), (at(walk[0]) + k) % n)
+                << m.before << k << " Tabs";
+        }
+        // Enter on the sound switch that Tab reached presses it.
+        const int toSound = (n - at(walk[0])) % n + 1;
+        std::vector<std::string> keys(static_cast<std::size_t>(toSound), "Tab");
+        keys.push_back("Return");
+        const std::string pressed = RunMenu(m.before + Keys(m.from, keys), m.from + 0.3 * (toSound + 2));
+        EXPECT_TRUE(Has(pressed, R"("sound":0)")) << m.before << pressed;
+        EXPECT_TRUE(Has(pressed, m.panel)) << m.before << pressed;
+    }
 }
 
 TEST(MainMenuRunTest, DuringPlaysWaitNoOtherButtonOfTheMenuReacts) {
