@@ -33,24 +33,10 @@ std::string Focused(const std::string& json) {
 std::string RunMenu(const std::string& input, double seconds) {
     const fs::path dir = test::FreshDir("menu-keys");
     EXPECT_EQ(test::SaveTutorialDone(dir), "");
-    const auto r =
-        test::RunWithReport(dir,
-                            {"--headless", "--fixed-dt", "0.0166667", "--quit-after", std::to_string(seconds),
-                             "--input", test::WriteInput(dir, input).string()},
-                            "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8");
-    EXPECT_EQ(r.program.exitCode, 0) << r.program.err;
+    const std::string report =
+        test::RunScript(dir, input, seconds, {}, "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8");
     fs::remove_all(dir);
-    return r.report;
-}
-
-// One key every 0.3 s from `from` on.
-std::string Keys(double from, const std::vector<std::string>& keys) {
-    std::string script;
-    for (const std::string& key : keys) {
-        script += std::to_string(from) + " key " + key + "\n";
-        from += 0.3;
-    }
-    return script;
+    return report;
 }
 
 constexpr const char* kPanelOpen = R"({"path":"Canvas/MainMenu/OptionsPanel","active":true)";
@@ -60,11 +46,11 @@ TEST(MainMenuRunTest, OptionsOpenedWithEnterTakeTheFocusAndEnterPressesWhatTheFr
     // Down shows the focus on Play, Down again moves it to Options, Enter opens them: the frame goes to
     // the panel's Back, which lay under the Options button, and the next Enter closes the panel, the
     // frame back on Options.
-    const std::string open = RunMenu(Keys(5.0, {"Down", "Down", "Return"}), 6.0);
+    const std::string open = RunMenu(test::KeyScript(5.0, {"Down", "Down", "Return"}), 6.0);
     EXPECT_TRUE(Has(open, kPanelOpen)) << open;
     EXPECT_EQ(Focused(open), "Canvas/MainMenu/OptionsPanel/Panel/Close");
 
-    const std::string closed = RunMenu(Keys(5.0, {"Down", "Down", "Return", "Return"}), 6.5);
+    const std::string closed = RunMenu(test::KeyScript(5.0, {"Down", "Down", "Return", "Return"}), 6.5);
     EXPECT_TRUE(Has(closed, kPanelClosed)) << closed;
     EXPECT_EQ(Focused(closed), "Canvas/MainMenu/Options");
 }
@@ -75,7 +61,7 @@ std::vector<std::string> TabWalk(const std::string& before, double from, int tab
     std::vector<std::string> keys;
     for (int n = 1; n <= tabs; ++n) {
         keys.push_back("Tab");
-        walk.push_back(Focused(RunMenu(before + Keys(from, keys), from + 0.3 * n)));
+        walk.push_back(Focused(RunMenu(before + test::KeyScript(from, keys), from + 0.3 * n)));
     }
     return walk;
 }
@@ -114,7 +100,8 @@ TEST(MainMenuRunTest, TabWalksEveryButtonInReadingOrderAndWraps) {
         const int toSound = (n - at(walk[0])) % n + 1;
         std::vector<std::string> keys(static_cast<std::size_t>(toSound), "Tab");
         keys.push_back("Return");
-        const std::string pressed = RunMenu(m.before + Keys(m.from, keys), m.from + 0.3 * (toSound + 2));
+        const std::string pressed =
+            RunMenu(m.before + test::KeyScript(m.from, keys), m.from + 0.3 * (toSound + 2));
         EXPECT_TRUE(Has(pressed, R"("sound":0)")) << m.before << pressed;
         EXPECT_TRUE(Has(pressed, m.panel)) << m.before << pressed;
     }

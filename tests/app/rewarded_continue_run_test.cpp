@@ -70,15 +70,6 @@ std::string ToTheVideo() {
     return std::string(kToLevel11) + "22.7 tap\n30.2 click Canvas/GameOverMenu/Panel/ContinueButton\n";
 }
 
-std::string Keys(double from, const std::vector<std::string>& keys) {
-    std::string script;
-    for (const std::string& key : keys) {
-        script += std::to_string(from) + " key " + key + "\n";
-        from += 0.3;
-    }
-    return script;
-}
-
 TEST(RewardedContinueRunTest, TheVideoTakesEveryKeyAndControllerButtonWhileItIsUp) {
     // Under the video lies the game-over menu: the first key would show the focus on its continue, the
     // next move it to its back button, and Enter or A press that.
@@ -89,8 +80,9 @@ TEST(RewardedContinueRunTest, TheVideoTakesEveryKeyAndControllerButtonWhileItIsU
         {"PadStart", "Right", "Left", "Return"},
     };
     for (const std::vector<std::string>& keys : cases) {
-        const std::string report = RunFromTheStart(
-            "video-keys", ToTheVideo() + Keys(31.0, keys) + "35.7 key Escape\n", {"--quit-after", "36.5"});
+        const std::string report =
+            RunFromTheStart("video-keys", ToTheVideo() + test::KeyScript(31.0, keys) + "35.7 key Escape\n",
+                            {"--quit-after", "36.5"});
         const std::string what = keys.front() + "...";
         EXPECT_TRUE(Has(report, R"("scene":"Level11")")) << what << report;
         EXPECT_TRUE(Has(report, R"("Player Rewarded.")")) << what << report;
