@@ -8,6 +8,7 @@
 #include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/prefs/other_connection.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/prefs/reader_process.hpp"
 #include "game/audio/audio_manager.hpp"
@@ -61,7 +62,7 @@ protected:
     // `seasons-run prefs list`: one "key value" line per key.
     Data List() {
         const test::ProgramResult list = test::RunProgram({"prefs", "list", "--data-dir", dataDir()});
-        EXPECT_EQ(list.exitCode, 0);
+        EXPECT_EQ(list.exitCode, 0) << list.err;
         Data data;
         std::istringstream lines(list.out);
         std::string key;
@@ -245,6 +246,78 @@ TEST_F(SavedDataTest, ListShowsEveryKeyUnambiguously) {
                         "sound 1\n"
                         "\"tab\\there\\x01\" 1\n"
                         "\"two words\" 1\n");
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a first run keeps after it has finished level 1-1 with three stars, with the sound turned off.
+Data FinishedOneOne() {
+    Data data = FirstRunData();
+    data["level_11_unlocked"] = 1;
+    data["level_11_stars"] = 3;
+    data["level_12_unlocked"] = 1;
+    data["LevelOneFinished"] = 1;
+    data["sound"] = 0;
+    return data;
+}
+
+std::string Insert(const Data& data) {
+    std::string sql = "INSERT OR REPLACE INTO prefs VALUES ";
+    for (const auto& [key, value] : data) {
+        sql += "('" + key + "', " + std::to_string(value) + "),";
+    }
+    sql.back() = ';';
+    return sql;
+}
+
+// Two runs on one data folder, the second started on a fresh folder: it reads no saves and starts them
+// afresh, but another run (its fresh start and a finish of 1-1, made while this one could not write)
+// commits first. This run's fresh start stands aside and the finish stays.
+TEST_F(SavedDataTest, AFirstRunStandsAsideForTheFreshStartAndFinishOfARunThatSavedMeanwhile) {
+    // An empty store, as opening it on a fresh folder makes it.
+    ASSERT_EQ(test::RunProgram({"prefs", "reset", "--data-dir", dataDir()}).exitCode, 0);
+    test::OtherConnection other(storeFile());
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(other.Exec(Insert(FinishedOneOne())));
+
+    bool committed = false;
+    const test::ProgramResult run = test::RunProgramUntil(
+        {"--headless", "--quit-after", "3", "--data-dir", dataDir(), "--content-dir", kContentDir},
+        storeFile().string(), [&] { committed = other.Exec("COMMIT"); });
+    ASSERT_TRUE(committed) << "the run never waited for the store: " << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(List(), FinishedOneOne());
+}
+
+// Level 1-1 started on saves without its stars; another run finishes it with three while this one plays.
+// This run's two-star finish (said on its screen) keeps the three.
+TEST_F(SavedDataTest, AFinishNeverLowersTheStarsARunSavedMeanwhile) {
+    Play();
+    Set("level_11_unlocked", 1);
+    test::OtherConnection other(storeFile());
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(
+        other.Exec(Insert({{"level_11_stars", 3}, {"level_12_unlocked", 1}, {"LevelOneFinished", 1}})));
+
+    const fs::path report = fs::path(dataDir()) / "r.json";
+    bool committed = false;
+    const test::ProgramResult run =
+        test::RunProgramUntil({"--headless", "--scene", "Level11", "--fixed-dt", "0.0166667", "--quit-after",
+                               "56", "--input", SEASONS_FIXTURES_DIR "/level11_fewer_coins.input", "--report",
+                               report.string(), "--data-dir", dataDir(), "--content-dir", kContentDir},
+                              storeFile().string(), [&] { committed = other.Exec("COMMIT"); });
+    ASSERT_TRUE(committed) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const std::string json = engine::Content::ReadFile(report).value_or("");
+    EXPECT_NE(json.find("\"finished\":true,\"stars\":2"), std::string::npos) << json;
+    const Data saved = List();
+    EXPECT_EQ(saved.at("level_11_stars"), 3);
+    EXPECT_EQ(saved.at("level_12_unlocked"), 1);
+    EXPECT_EQ(saved.at("LevelOneFinished"), 1);
 }
 
 } // namespace
