@@ -219,8 +219,11 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
         written = WriteReport(world, o.reportFile) && written;
     }
     engine::Analytics::Instance().Flush();
-    engine::PreferenceStore::Instance().Close();
-    return written ? 0 : 1;
+    // Progress that could not be saved fails the run, as a report that could not be written does; the
+    // store's error line says what was lost.
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    store.Close();
+    return written && !store.hasPendingChanges() ? 0 : 1;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/sound_measures.hpp"
 #include "engine/core/content.hpp"
+#include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/other_connection.hpp"
@@ -13,6 +14,7 @@
 #include "engine/prefs/reader_process.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/core/game_controller.hpp"
+#include "game/core/language_manager.hpp"
 #include "game/scenes/scene_list.hpp"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,10 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -254,6 +259,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A text of the shipped language table, in English.
+std::string EnglishText(const char* key) {
+    engine::Content::SetRoots({kContentDir});
+    engine::Device::SetLanguageOverride("English");
+    const std::string text = game::LanguageManager().GetString(key);
+    engine::Device::SetLanguageOverride("");
+    engine::Content::SetRoots({});
+    return text;
+}
+
+// `text` as the report's JSON writes a string.
+std::string Json(const std::string& text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        json += c == '\n'               ? std::string("\\n")
+                : c == '"' || c == '\\' ? std::string("\\") + c
+                                        : std::string(1, c);
+    }
+    return json + "\"";
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // What a first run keeps after it has finished level 1-1 with three stars, with the sound turned off.
 Data FinishedOneOne() {
     Data data = FirstRunData();
@@ -318,6 +349,107 @@ TEST_F(SavedDataTest, AFinishNeverLowersTheStarsARunSavedMeanwhile) {
     EXPECT_EQ(saved.at("level_11_stars"), 3);
     EXPECT_EQ(saved.at("level_12_unlocked"), 1);
     EXPECT_EQ(saved.at("LevelOneFinished"), 1);
+}
+
+// A shell command run with DIR a small file system of its own (a tmpfs in a user and mount namespace, so
+// no root is needed), where `fill` fills it to the last byte. Its exit code, or 99 when no such file
+// system could be had.
+int OnASmallDisk(const fs::path& dir, const std::string& script) {
+    const std::string fill = "fill() { dd if=/dev/zero of=\"$DISK/filler\" bs=4k 2>/dev/null; "
+                             "dd if=/dev/zero of=\"$DISK/filler2\" bs=1 2>/dev/null; true; }; ";
+    const std::string command =
+        "unshare --user --map-root-user --mount sh -c '"
+        "mount -t tmpfs -o size=512k tmpfs \"$0\" || exit 99; DISK=\"$0\"; RUN=\"$1\"; " +
+        fill + script + "' '" + dir.string() + "' '" SEASONS_RUN_PATH "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A disk that fills up while 1-1 is played: the finish shows its three stars, but they cannot be saved.
+// The player is told once on the screen, the report says so, the run fails, and the store stays as it was
+// and readable.
+TEST_F(SavedDataTest, ProgressAFullDiskCannotTakeIsToldOnceAndFailsTheRun) {
+    const fs::path disk = fs::path(dataDir()) / "disk";
+    const fs::path out = fs::path(dataDir()) / "out";
+    fs::create_directories(disk);
+    fs::create_directories(out);
+    const std::string store = "--data-dir \"$DISK/data\"";
+    const int rc = OnASmallDisk(
+        disk,
+        "\"$RUN\" prefs set version 2 " + store + " && \"$RUN\" prefs set level_11_unlocked 1 " + store +
+            " && fill && \"$RUN\" --headless --scene Level11 --autoplay --quit-after 60 --language English "
+            "--report " +
+            (out / "r.json").string() + " " + store + " --content-dir " + kContentDir + " > " +
+            (out / "game.txt").string() + " 2>&1; echo $? > " + (out / "rc").string() +
+            "; \"$RUN\" prefs list " + store + " > " + (out / "list").string());
+    if (rc == 99) {
+        GTEST_SKIP() << "no small disk can be mounted here";
+    }
+    ASSERT_EQ(rc, 0) << Bytes(out / "game.txt");
+    EXPECT_EQ(Bytes(out / "rc"), "1\n") << Bytes(out / "game.txt");
+    const std::string json = Bytes(out / "r.json");
+    EXPECT_NE(json.find("\"finished\":true,\"stars\":3"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"store\":{\"unsaved\":3,\"savingFails\":true}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"notices\":[" + Json(EnglishText("progressnotsaved")) + "]"), std::string::npos)
+        << json;
+    EXPECT_EQ(Bytes(out / "list"), "level_11_unlocked 1\nversion 2\n");
+}
+
+// A first run on a full disk leaves a store file of no bytes: an empty store to the prefs commands, and
+// the run is told and fails.
+TEST_F(SavedDataTest, AFirstRunOnAFullDiskLeavesAStoreThePrefsCommandsRead) {
+    const fs::path disk = fs::path(dataDir()) / "disk";
+    const fs::path out = fs::path(dataDir()) / "out";
+    fs::create_directories(disk);
+    fs::create_directories(out);
+    const std::string store = "--data-dir \"$DISK/data\"";
+    const int rc = OnASmallDisk(
+        disk,
+        "mkdir \"$DISK/data\" && fill && \"$RUN\" --headless --quit-after 2 --language English --report " +
+            (out / "r.json").string() + " " + store + " --content-dir " + kContentDir +
+            " > /dev/null 2>&1; echo $? > " + (out / "rc").string() + "; \"$RUN\" prefs list " + store +
+            " > " + (out / "list").string() + "; echo $? >> " + (out / "rc").string() +
+            "; \"$RUN\" prefs get sound " + store + " > " + (out / "get").string() + "; echo $? >> " +
+            (out / "rc").string());
+    if (rc == 99) {
+        GTEST_SKIP() << "no small disk can be mounted here";
+    }
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(Bytes(out / "rc"), "1\n0\n0\n");
+    EXPECT_EQ(Bytes(out / "list"), "");
+    EXPECT_EQ(Bytes(out / "get"), "0\n");
+    EXPECT_NE(Bytes(out / "r.json").find("\"notices\":[" + Json(EnglishText("progressnotsaved")) + "]"),
+              std::string::npos);
+}
+
+// A damaged store: the game sets it aside, starts afresh and tells the player once where the copy is;
+// `prefs list` on a damaged store does the same instead of failing.
+TEST_F(SavedDataTest, ADamagedStoreIsSetAsideAndThePlayerToldWhereTheCopyIs) {
+    const std::string damage(8192, '\x5a');
+    const fs::path copy = storeFile().string() + ".corrupt-1";
+    { std::ofstream(storeFile(), std::ios::binary) << damage; }
+    const fs::path report = fs::path(dataDir()) / "r.json";
+    const test::ProgramResult run =
+        test::RunProgram({"--headless", "--quit-after", "2", "--language", "English", "--report",
+                          report.string(), "--data-dir", dataDir(), "--content-dir", kContentDir});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Bytes(copy), damage);
+    const std::string json = engine::Content::ReadFile(report).value_or("");
+    EXPECT_NE(json.find("\"notices\":[" + Json(EnglishText("saveddamaged") + "\n" + copy.string()) + "]"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"damagedCopy\":" + Json(copy.string())), std::string::npos) << json;
+    EXPECT_EQ(List(), FirstRunData());
+
+    // Again, found by the prefs commands first.
+    fs::remove(copy);
+    { std::ofstream(storeFile(), std::ios::binary) << damage; }
+    const test::ProgramResult list = test::RunProgram({"prefs", "list", "--data-dir", dataDir()});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "");
+    EXPECT_NE(list.err.find(copy.string()), std::string::npos) << list.err;
+    EXPECT_EQ(Bytes(copy), damage);
+    EXPECT_FALSE(fs::exists(storeFile()));
 }
 
 } // namespace
