@@ -11,20 +11,22 @@ namespace {
 
 using engine::TouchPlan;
 
-// Hold lengths tried for a new touch, in frames: a tap, a mid jump, a full jump with a long hold.
-constexpr int kHolds[] = {5, 14, 22, 30};
-constexpr int kPressStep = 3;
-// A wall jump's touch goes down this many frames before the release that jumps.
-constexpr int kWallPress = 2;
+constexpr int kHolds[] = {LevelSolver::kTapFrames, LevelSolver::kHoldFrames};
+constexpr int kPressStep = 2;
+// A wall jump's touch goes down a tap's length before the release that jumps, but never before the slide.
+constexpr int kWallPress = LevelSolver::kTapFrames;
 // How far before a death the touch that avoids it is looked for.
 constexpr int kLookBack = 75;
-// Fixes followed from each dead end, best first.
+// Fixes followed from each dead end, the most slack first.
 constexpr int kBranching = 3;
 constexpr int kMaxDepth = 60;
-// Fixes enough to choose from: the search of one dead end stops there.
-constexpr std::size_t kEnoughFixes = 8;
+// A stretch of press frames this long that all get further is slack enough: the search of a dead end
+// stops once it has one.
+constexpr int kEnoughSlack = 24;
 // Frames after a stuck runner came to rest in which a touch is still tried.
 constexpr int kAfterRest = 15;
+// Rounds of moving each touch to the middle of its window (a moved press changes the release's window).
+constexpr int kCentreRounds = 2;
 
 bool Overlaps(const TouchPlan& plan, TouchPlan::Touch t) {
     return std::any_of(plan.touches.begin(), plan.touches.end(), [t](const TouchPlan::Touch& o) {
@@ -35,6 +37,35 @@ bool Overlaps(const TouchPlan& plan, TouchPlan::Touch t) {
 TouchPlan With(TouchPlan plan, TouchPlan::Touch t) {
     plan.Add(t);
     return plan;
+}
+
+// A touch that got further, and how many frames around it did too.
+struct Candidate {
+    Solution solution;
+    int slack = 0;
+};
+
+// The middle of a stretch of neighbouring touches that all got further, as one candidate.
+void CloseStretch(std::vector<Solution>& stretch, int step, std::vector<Candidate>& out) {
+    if (stretch.empty()) {
+        return;
+    }
+    const int slack = static_cast<int>(stretch.size()) * step;
+    out.push_back({std::move(stretch[stretch.size() / 2]), slack});
+    stretch.clear();
+}
+
+// The frames of each wall slide, as [first, last] stretches.
+std::vector<std::pair<int, int>> Slides(const std::vector<int>& frames) {
+    std::vector<std::pair<int, int>> slides;
+    for (const int f : frames) {
+        if (slides.empty() || f != slides.back().second + 1) {
+            slides.push_back({f, f});
+        } else {
+            slides.back().second = f;
+        }
+    }
+    return slides;
 }
 
 } // namespace
@@ -74,48 +105,61 @@ std::vector<Solution> LevelSolver::Fixes(const Solution& from) {
     // the touch that gets on may come once it has come to rest.
     const int latest =
         o.end == TrialEnd::Stuck ? std::max({end + 30, lastSlide, o.LastMoveFrame() + kAfterRest}) : end - 1;
-    std::vector<Solution> found;
-    const auto tryTouch = [&](TouchPlan::Touch touch) {
+    // Whether a touch gets further: past the old end by a good way, not just dying a little later, or higher
+    // up (a wall jump's peak comes soon after the old one).
+    const auto further = [&](TouchPlan::Touch touch, std::vector<Solution>& stretch) {
         if (Overlaps(from.plan, touch)) {
-            return;
+            return false;
         }
         TouchPlan plan = With(from.plan, touch);
         TrialOutcome next = Try(plan);
-        // Further means past the old end by a good way, not just dying a little later, or higher up (a
-        // wall jump's peak comes soon after the old one).
         if (next.finished() || (next.endFrame > end + 20 && next.bestX > o.bestX + 0.5f) ||
             (next.end == TrialEnd::Stuck && next.BestYFrom(earliest) > o.BestYFrom(earliest) + 0.5f)) {
-            found.push_back({std::move(plan), std::move(next)});
+            stretch.push_back({std::move(plan), std::move(next)});
+            return true;
         }
+        return false;
     };
-    // A wall jump is a touch ending while the runner slides down a wall: every frame of the slides
-    // before the end is tried, latest first, since the frames that work are often few (a chimney).
-    for (auto w = o.wallSlideFrames.rbegin(); w != o.wallSlideFrames.rend() && !OutOfTime(); ++w) {
-        const int release = *w + 1;
-        if (release > latest + 1 || release - kWallPress < earliest) {
-            continue;
+    std::vector<Candidate> found;
+    std::vector<Solution> stretch;
+    const auto enough = [&] {
+        return OutOfTime() || std::any_of(found.begin(), found.end(),
+                                          [](const Candidate& c) { return c.slack >= kEnoughSlack; });
+    };
+    // A wall jump is a touch ending while the runner slides down a wall: every frame of each slide before
+    // the end is tried, latest first; the frames that work are a stretch of their own.
+    const std::vector<std::pair<int, int>> slides = Slides(o.wallSlideFrames);
+    for (auto s = slides.rbegin(); s != slides.rend() && !enough(); ++s) {
+        for (int release = s->second + 1; release > s->first && !OutOfTime(); --release) {
+            const int press = std::max(release - kWallPress, s->first);
+            if (release > latest + 1 || press < earliest || !further({press, release}, stretch)) {
+                CloseStretch(stretch, 1, found);
+            }
         }
-        tryTouch({release - kWallPress, release});
+        CloseStretch(stretch, 1, found);
     }
-    for (int press = latest; press >= earliest && !OutOfTime() && found.size() < kEnoughFixes;
-         press -= kPressStep) {
-        for (const int hold : kHolds) {
-            tryTouch({press, press + hold});
+    for (const int hold : kHolds) {
+        for (int press = latest; press >= earliest && !enough(); press -= kPressStep) {
+            if (!further({press, press + hold}, stretch)) {
+                CloseStretch(stretch, kPressStep, found);
+            }
         }
+        CloseStretch(stretch, kPressStep, found);
     }
-    std::stable_sort(found.begin(), found.end(), [](const Solution& a, const Solution& b) {
-        if (a.outcome.finished() != b.outcome.finished()) {
-            return a.outcome.finished();
+    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.solution.outcome.finished() != b.solution.outcome.finished()) {
+            return a.solution.outcome.finished();
         }
-        if (a.outcome.finished()) {
-            return Better(a.outcome, a.plan.touches.size(), b.outcome, b.plan.touches.size());
+        if (a.slack != b.slack) {
+            return a.slack > b.slack;
         }
-        if (a.outcome.endFrame != b.outcome.endFrame) {
-            return a.outcome.endFrame > b.outcome.endFrame;
-        }
-        return a.outcome.coins > b.outcome.coins;
+        return a.solution.outcome.endFrame > b.solution.outcome.endFrame;
     });
-    return found;
+    std::vector<Solution> fixes;
+    for (Candidate& c : found) {
+        fixes.push_back(std::move(c.solution));
+    }
+    return fixes;
 }
 
 std::optional<Solution> LevelSolver::Finish(const Solution& start, int depth) {
@@ -178,7 +222,8 @@ void LevelSolver::TakeMoreCoins(Solution& best) {
                     continue;
                 }
                 Solution next{With(best.plan, touch), {}};
-                next.outcome = Try(next.plan);
+                ++trials_;
+                next.outcome = trial_.Run(next.plan, 6000, {&best.outcome, touch.releaseFrame + 1});
                 // Only a touch that has more coins by its trouble than the best run had by then is worth
                 // finding the rest again for.
                 if (!next.outcome.finished() && next.outcome.bestX > target.x + 1.0f &&
@@ -197,6 +242,11 @@ void LevelSolver::TakeMoreCoins(Solution& best) {
                 }
                 if (Better(next.outcome, next.plan.touches.size(), best.outcome, best.plan.touches.size()) &&
                     next.outcome.coins > best.outcome.coins) {
+                    // A run that ended on coming back onto the best one's way is played whole: the next
+                    // pick-ups are looked for along it.
+                    if (next.outcome.joined) {
+                        next.outcome = Try(next.plan);
+                    }
                     best = std::move(next);
                     improved = true;
                     break;
@@ -219,46 +269,81 @@ std::optional<Solution> LevelSolver::Solve(std::chrono::duration<double> budget)
     return best;
 }
 
-std::vector<TouchMargin> LevelSolver::Margins(const Solution& solution) const {
-    std::vector<TouchMargin> margins;
-    const auto finishesMoved = [&](std::size_t i, int by) {
+bool LevelSolver::StillFinishes(const Solution& solution, const TouchPlan& plan, int movedFrom) const {
+    return trial_.Run(plan, 6000, {&solution.outcome, movedFrom}).finished();
+}
+
+Slack LevelSolver::Probe(const Solution& solution, std::size_t i, bool press, int step) const {
+    const std::vector<TouchPlan::Touch>& touches = solution.plan.touches;
+    Slack slack;
+    for (int by = step; std::abs(by) <= kMarginProbe; by += step) {
         TouchPlan plan = solution.plan;
         TouchPlan::Touch& t = plan.touches[i];
-        t.pressFrame += by;
-        t.releaseFrame += by;
-        const bool clear =
-            (i == 0 || plan.touches[i - 1].releaseFrame < t.pressFrame - 1) &&
-            (i + 1 == plan.touches.size() || t.releaseFrame < plan.touches[i + 1].pressFrame - 1) &&
-            t.pressFrame > 0;
-        return clear && trial_.Run(plan).finished();
-    };
+        (press ? t.pressFrame : t.releaseFrame) += by;
+        // Held at least a frame, a frame without a touch before the press and after the release.
+        const bool fits = t.pressFrame >= 1 && t.releaseFrame > t.pressFrame &&
+                          (i == 0 || touches[i - 1].releaseFrame < t.pressFrame) &&
+                          (i + 1 == touches.size() || t.releaseFrame < touches[i + 1].pressFrame);
+        if (!fits) {
+            slack.open = true;
+            return slack;
+        }
+        // The run is its old self again once the moved touch is over and the runner is back on its way.
+        const int over = std::max(t.releaseFrame, touches[i].releaseFrame) + 1;
+        if (!StillFinishes(solution, plan, over)) {
+            return slack;
+        }
+        slack.frames = std::abs(by);
+    }
+    return slack;
+}
+
+TouchMargin LevelSolver::MarginOf(const Solution& solution, std::size_t i) const {
+    TouchMargin m;
+    m.pressFrame = solution.plan.touches[i].pressFrame;
+    m.releaseFrame = solution.plan.touches[i].releaseFrame;
+    m.x = solution.outcome.XAt(m.pressFrame);
+    m.pressEarlier = Probe(solution, i, true, -1);
+    m.pressLater = Probe(solution, i, true, +1);
+    m.releaseEarlier = Probe(solution, i, false, -1);
+    m.releaseLater = Probe(solution, i, false, +1);
+    return m;
+}
+
+std::vector<TouchMargin> LevelSolver::Margins(const Solution& solution) const {
+    std::vector<TouchMargin> margins;
     for (std::size_t i = 0; i < solution.plan.touches.size(); ++i) {
-        TouchMargin m;
-        m.pressFrame = solution.plan.touches[i].pressFrame;
-        while (m.earlier < kMarginProbe && finishesMoved(i, -(m.earlier + 1))) {
-            ++m.earlier;
-        }
-        while (m.later < kMarginProbe && finishesMoved(i, m.later + 1)) {
-            ++m.later;
-        }
-        margins.push_back(m);
+        margins.push_back(MarginOf(solution, i));
     }
     return margins;
 }
 
 Solution LevelSolver::Centre(const Solution& solution, std::vector<TouchMargin>& margins) const {
     Solution centred = solution;
-    for (std::size_t i = 0; i < centred.plan.touches.size() && i < margins.size(); ++i) {
-        const int by = (margins[i].later - margins[i].earlier) / 2;
-        if (by == 0) {
-            continue;
+    for (int round = 0; round < kCentreRounds; ++round) {
+        bool moved = false;
+        for (std::size_t i = 0; i < centred.plan.touches.size(); ++i) {
+            const TouchMargin m = MarginOf(centred, i);
+            // The middle of what was measured; a side that met only a neighbour is not pulled towards.
+            const int pressBy = (m.pressLater.frames - m.pressEarlier.frames) / 2;
+            const int releaseBy = (m.releaseLater.frames - m.releaseEarlier.frames) / 2;
+            if (pressBy == 0 && releaseBy == 0) {
+                continue;
+            }
+            TouchPlan plan = centred.plan;
+            plan.touches[i].pressFrame += pressBy;
+            plan.touches[i].releaseFrame += releaseBy;
+            if (plan.touches[i].releaseFrame <= plan.touches[i].pressFrame) {
+                continue;
+            }
+            TrialOutcome o = trial_.Run(plan);
+            if (o.finished() && o.stars >= centred.outcome.stars) {
+                centred = {std::move(plan), std::move(o)};
+                moved = true;
+            }
         }
-        TouchPlan plan = centred.plan;
-        plan.touches[i].pressFrame += by;
-        plan.touches[i].releaseFrame += by;
-        TrialOutcome o = trial_.Run(plan);
-        if (o.finished() && o.stars >= centred.outcome.stars) {
-            centred = {std::move(plan), std::move(o)};
+        if (!moved) {
+            break;
         }
     }
     margins = Margins(centred);
