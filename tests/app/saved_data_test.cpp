@@ -395,8 +395,8 @@ TEST_F(SavedDataTest, ProgressAFullDiskCannotTakeIsToldOnceAndFailsTheRun) {
     EXPECT_EQ(Bytes(out / "list"), "level_11_unlocked 1\nversion 2\n");
 }
 
-// A first run on a full disk leaves a store file of no bytes: an empty store to the prefs commands, and
-// the run is told and fails.
+// A first run on a full disk leaves a store file of no bytes: an empty store to the prefs commands (not a
+// damaged one), and the run is told and fails.
 TEST_F(SavedDataTest, AFirstRunOnAFullDiskLeavesAStoreThePrefsCommandsRead) {
     const fs::path disk = fs::path(dataDir()) / "disk";
     const fs::path out = fs::path(dataDir()) / "out";
@@ -410,7 +410,7 @@ TEST_F(SavedDataTest, AFirstRunOnAFullDiskLeavesAStoreThePrefsCommandsRead) {
             " > /dev/null 2>&1; echo $? > " + (out / "rc").string() + "; \"$RUN\" prefs list " + store +
             " > " + (out / "list").string() + "; echo $? >> " + (out / "rc").string() +
             "; \"$RUN\" prefs get sound " + store + " > " + (out / "get").string() + "; echo $? >> " +
-            (out / "rc").string());
+            (out / "rc").string() + "; ls \"$DISK/data\" > " + (out / "ls").string());
     if (rc == 99) {
         GTEST_SKIP() << "no small disk can be mounted here";
     }
@@ -418,6 +418,8 @@ TEST_F(SavedDataTest, AFirstRunOnAFullDiskLeavesAStoreThePrefsCommandsRead) {
     EXPECT_EQ(Bytes(out / "rc"), "1\n0\n0\n");
     EXPECT_EQ(Bytes(out / "list"), "");
     EXPECT_EQ(Bytes(out / "get"), "0\n");
+    // An empty store, not a damaged one: nothing was set aside.
+    EXPECT_EQ(Bytes(out / "ls").find("corrupt"), std::string::npos) << Bytes(out / "ls");
     EXPECT_NE(Bytes(out / "r.json").find("\"notices\":[" + Json(EnglishText("progressnotsaved")) + "]"),
               std::string::npos);
 }

@@ -708,3 +708,24 @@ TEST_F(PreferenceStoreTest, AFullDiskKeepsTheChangesAndSavesThemOnceThereIsRoom)
     }
     EXPECT_EQ(failed, "");
 }
+
+// A store file that cannot even be read (here a folder stands in its place): nothing is loaded, the
+// run's changes are kept and saving is said to fail; once the file can be made they are saved.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeOpenedKeepsItsChangesUntilItCanBe) {
+    fs::create_directories(file);
+    engine::Log::ClearRecent();
+    engine::PreferenceStore store;
+    EXPECT_FALSE(store.Open(file, kNoWait));
+    EXPECT_EQ(store.state(), engine::PreferenceStore::State::MemoryOnly);
+    store.SetIntAtLeast("level_11_stars", 3);
+    CommitFrames(store, 2 * engine::PreferenceStore::kReopenFrames);
+    EXPECT_TRUE(store.hasPendingChanges());
+    EXPECT_TRUE(store.savingFails());
+    EXPECT_EQ(ErrorLines(), 1);
+
+    fs::remove(file);
+    CommitFrames(store, engine::PreferenceStore::kReopenFrames);
+    EXPECT_FALSE(store.hasPendingChanges());
+    EXPECT_FALSE(store.savingFails());
+    EXPECT_EQ(Stored(file), (Pairs{{"level_11_stars", 3}}));
+}
