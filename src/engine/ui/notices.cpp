@@ -21,16 +21,6 @@ constexpr float kFontSize = 24.0f;
 constexpr Color kEdge{1.0f, 0.84f, 0.25f, 1.0f};
 constexpr Color kCard{0.17f, 0.12f, 0.23f, 0.94f};
 
-void AddQuad(DrawList& list, Color color, Vector2 topLeft, Vector2 size) {
-    const Sprite plain = Sprite::Plain({1.0f, 1.0f});
-    DrawItem& item = list.screen.emplace_back();
-    item.image = plain.image;
-    item.source = plain.rect;
-    item.color = color;
-    item.corners = {topLeft, Vector2{topLeft.x + size.x, topLeft.y}, topLeft + size,
-                    Vector2{topLeft.x, topLeft.y + size.y}};
-}
-
 } // namespace
 
 Notices::Notices() : text_(std::make_shared<TextBlock>()) {}
@@ -69,24 +59,13 @@ void Notices::DrawOverlay(DrawList& list) {
     const float scale = list.screenSize.x / kReferenceWidth;
     const Vector2 size{std::min(kWidth * scale, list.screenSize.x), kHeight * scale};
     const Vector2 topLeft{(list.screenSize.x - size.x) * 0.5f, kTop * scale};
-    AddQuad(list, kEdge, topLeft, size);
+    const Sprite plain = Sprite::Plain({1.0f, 1.0f});
+    list.AddScreenQuad(plain, kEdge, topLeft, size);
     const Vector2 border{kBorder * scale, kBorder * scale};
-    AddQuad(list, kCard, topLeft + border, size - border * 2.0f);
-
+    list.AddScreenQuad(plain, kCard, topLeft + border, size - border * 2.0f);
     const Vector2 padding{kPadding * scale, kPadding * scale};
-    const Vector2 textAt = topLeft + padding;
-    const Vector2 textSize = size - padding * 2.0f;
-    DrawItem& item = list.screen.emplace_back();
-    item.kind = DrawItem::Kind::Text;
-    item.color = Color::White();
-    item.corners = {textAt, Vector2{textAt.x + textSize.x, textAt.y}, textAt + textSize,
-                    Vector2{textAt.x, textAt.y + textSize.y}};
-    item.text = text_.get();
-    item.fontSize = kFontSize * scale;
-    item.alignment = TextAlignment::MiddleCenter;
-    item.bold = true;
-    item.wrap = true;
-    list.texts.push_back(text_);
+    list.AddScreenText(text_, topLeft + padding, size - padding * 2.0f, kFontSize * scale,
+                       TextAlignment::MiddleCenter, Color::White());
 }
 
 } // namespace engine
