@@ -285,26 +285,6 @@ std::string Bytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What a first run keeps after it has finished level 1-1 with three stars, with the sound turned off.
-Data FinishedOneOne() {
-    Data data = FirstRunData();
-    data["level_11_unlocked"] = 1;
-    data["level_11_stars"] = 3;
-    data["level_12_unlocked"] = 1;
-    data["LevelOneFinished"] = 1;
-    data["sound"] = 0;
-    return data;
-}
-
-std::string Insert(const Data& data) {
-    std::string sql = "INSERT OR REPLACE INTO prefs VALUES ";
-    for (const auto& [key, value] : data) {
-        sql += "('" + key + "', " + std::to_string(value) + "),";
-    }
-    sql.back() = ';';
-    return sql;
-}
-
 // Two runs on one data folder, the second started on a fresh folder: it reads no saves and starts them
 // afresh, but another run (its fresh start and a finish of 1-1, made while this one could not write)
 // commits first. This run's fresh start stands aside and the finish stays.
@@ -313,7 +293,7 @@ TEST_F(SavedDataTest, AFirstRunStandsAsideForTheFreshStartAndFinishOfARunThatSav
     ASSERT_EQ(test::RunProgram({"prefs", "reset", "--data-dir", dataDir()}).exitCode, 0);
     test::OtherConnection other(storeFile());
     ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
-    ASSERT_TRUE(other.Exec(Insert(FinishedOneOne())));
+    ASSERT_TRUE(other.Exec(test::InsertSql(test::FinishedLevelOneOne())));
 
     bool committed = false;
     const test::ProgramResult run = test::RunProgramUntil(
@@ -321,7 +301,7 @@ TEST_F(SavedDataTest, AFirstRunStandsAsideForTheFreshStartAndFinishOfARunThatSav
         storeFile().string(), [&] { committed = other.Exec("COMMIT"); });
     ASSERT_TRUE(committed) << "the run never waited for the store: " << run.out;
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(List(), FinishedOneOne());
+    EXPECT_EQ(List(), test::FinishedLevelOneOne());
 }
 
 // Level 1-1 started on saves without its stars; another run finishes it with three while this one plays.
@@ -331,8 +311,8 @@ TEST_F(SavedDataTest, AFinishNeverLowersTheStarsARunSavedMeanwhile) {
     Set("level_11_unlocked", 1);
     test::OtherConnection other(storeFile());
     ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
-    ASSERT_TRUE(
-        other.Exec(Insert({{"level_11_stars", 3}, {"level_12_unlocked", 1}, {"LevelOneFinished", 1}})));
+    ASSERT_TRUE(other.Exec(
+        test::InsertSql({{"level_11_stars", 3}, {"level_12_unlocked", 1}, {"LevelOneFinished", 1}})));
 
     const fs::path report = fs::path(dataDir()) / "r.json";
     bool committed = false;
@@ -351,76 +331,74 @@ TEST_F(SavedDataTest, AFinishNeverLowersTheStarsARunSavedMeanwhile) {
     EXPECT_EQ(saved.at("LevelOneFinished"), 1);
 }
 
-// A shell command run with DIR a small file system of its own (a tmpfs in a user and mount namespace, so
-// no root is needed), where `fill` fills it to the last byte. Its exit code, or 99 when no such file
-// system could be had.
-int OnASmallDisk(const fs::path& dir, const std::string& script) {
-    const std::string fill = "fill() { dd if=/dev/zero of=\"$DISK/filler\" bs=4k 2>/dev/null; "
-                             "dd if=/dev/zero of=\"$DISK/filler2\" bs=1 2>/dev/null; true; }; ";
-    const std::string command =
-        "unshare --user --map-root-user --mount sh -c '"
-        "mount -t tmpfs -o size=512k tmpfs \"$0\" || exit 99; DISK=\"$0\"; RUN=\"$1\"; " +
-        fill + script + "' '" + dir.string() + "' '" SEASONS_RUN_PATH "' 2>/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// Program runs with the data folder on a small file system of their own: a tmpfs in a user and mount
+// namespace (so no root is needed), which the shell function `fill` fills to the last byte. Scripts find
+// the program in $RUN, the data folder's option in $STORE, the content folder in $CONTENT, and $OUT, a
+// folder outside the small disk, for what the test reads afterwards.
+class SmallDiskTest : public SavedDataTest {
+protected:
+    void SetUp() override {
+        SavedDataTest::SetUp();
+        fs::create_directories(disk());
+        fs::create_directories(out());
+    }
+    fs::path disk() const { return fs::path(dataDir()) / "disk"; }
+    fs::path out() const { return fs::path(dataDir()) / "out"; }
+    std::string Out(const char* name) const { return Bytes(out() / name); }
+
+    // Runs `script`; false when no small disk can be mounted here.
+    bool Run(const std::string& script) {
+        const std::string command =
+            "unshare --user --map-root-user --mount sh -c '"
+            "mount -t tmpfs -o size=512k tmpfs \"$0\" || exit 99; DISK=\"$0\"; RUN=\"$1\"; OUT=\"$2\"; "
+            "CONTENT=\"$3\"; STORE=\"--data-dir $DISK/data\"; "
+            "fill() { dd if=/dev/zero of=\"$DISK/filler\" bs=4k 2>/dev/null; "
+            "dd if=/dev/zero of=\"$DISK/filler2\" bs=1 2>/dev/null; true; }; " +
+            script + "' '" + disk().string() + "' '" SEASONS_RUN_PATH "' '" + out().string() + "' '" +
+            kContentDir + "' 2>/dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        return WEXITSTATUS(status) != 99;
+    }
+};
 
 // A disk that fills up while 1-1 is played: the finish shows its three stars, but they cannot be saved.
 // The player is told once on the screen, the report says so, the run fails, and the store stays as it was
 // and readable.
-TEST_F(SavedDataTest, ProgressAFullDiskCannotTakeIsToldOnceAndFailsTheRun) {
-    const fs::path disk = fs::path(dataDir()) / "disk";
-    const fs::path out = fs::path(dataDir()) / "out";
-    fs::create_directories(disk);
-    fs::create_directories(out);
-    const std::string store = "--data-dir \"$DISK/data\"";
-    const int rc = OnASmallDisk(
-        disk,
-        "\"$RUN\" prefs set version 2 " + store + " && \"$RUN\" prefs set level_11_unlocked 1 " + store +
-            " && fill && \"$RUN\" --headless --scene Level11 --autoplay --quit-after 60 --language English "
-            "--report " +
-            (out / "r.json").string() + " " + store + " --content-dir " + kContentDir + " > " +
-            (out / "game.txt").string() + " 2>&1; echo $? > " + (out / "rc").string() +
-            "; \"$RUN\" prefs list " + store + " > " + (out / "list").string());
-    if (rc == 99) {
+TEST_F(SmallDiskTest, ProgressAFullDiskCannotTakeIsToldOnceAndFailsTheRun) {
+    if (!Run(
+            "\"$RUN\" prefs set version 2 $STORE && \"$RUN\" prefs set level_11_unlocked 1 $STORE && fill && "
+            "\"$RUN\" --headless --scene Level11 --autoplay --quit-after 60 --language English "
+            "--report \"$OUT/r.json\" $STORE --content-dir \"$CONTENT\" > \"$OUT/game.txt\" 2>&1; "
+            "echo $? > \"$OUT/rc\"; \"$RUN\" prefs list $STORE > \"$OUT/list\"")) {
         GTEST_SKIP() << "no small disk can be mounted here";
     }
-    ASSERT_EQ(rc, 0) << Bytes(out / "game.txt");
-    EXPECT_EQ(Bytes(out / "rc"), "1\n") << Bytes(out / "game.txt");
-    const std::string json = Bytes(out / "r.json");
+    EXPECT_EQ(Out("rc"), "1\n") << Out("game.txt");
+    const std::string json = Out("r.json");
     EXPECT_NE(json.find("\"finished\":true,\"stars\":3"), std::string::npos) << json;
     EXPECT_NE(json.find("\"store\":{\"unsaved\":3,\"savingFails\":true}"), std::string::npos) << json;
     EXPECT_NE(json.find("\"notices\":[" + Json(EnglishText("progressnotsaved")) + "]"), std::string::npos)
         << json;
-    EXPECT_EQ(Bytes(out / "list"), "level_11_unlocked 1\nversion 2\n");
+    EXPECT_EQ(Out("list"), "level_11_unlocked 1\nversion 2\n");
 }
 
 // A first run on a full disk leaves a store file of no bytes: an empty store to the prefs commands (not a
 // damaged one), and the run is told and fails.
-TEST_F(SavedDataTest, AFirstRunOnAFullDiskLeavesAStoreThePrefsCommandsRead) {
-    const fs::path disk = fs::path(dataDir()) / "disk";
-    const fs::path out = fs::path(dataDir()) / "out";
-    fs::create_directories(disk);
-    fs::create_directories(out);
-    const std::string store = "--data-dir \"$DISK/data\"";
-    const int rc = OnASmallDisk(
-        disk,
-        "mkdir \"$DISK/data\" && fill && \"$RUN\" --headless --quit-after 2 --language English --report " +
-            (out / "r.json").string() + " " + store + " --content-dir " + kContentDir +
-            " > /dev/null 2>&1; echo $? > " + (out / "rc").string() + "; \"$RUN\" prefs list " + store +
-            " > " + (out / "list").string() + "; echo $? >> " + (out / "rc").string() +
-            "; \"$RUN\" prefs get sound " + store + " > " + (out / "get").string() + "; echo $? >> " +
-            (out / "rc").string() + "; ls \"$DISK/data\" > " + (out / "ls").string());
-    if (rc == 99) {
+TEST_F(SmallDiskTest, AFirstRunOnAFullDiskLeavesAStoreThePrefsCommandsRead) {
+    if (!Run("mkdir \"$DISK/data\" && fill && \"$RUN\" --headless --quit-after 2 --language English "
+             "--report \"$OUT/r.json\" $STORE --content-dir \"$CONTENT\" > /dev/null 2>&1; echo $? > "
+             "\"$OUT/rc\"; "
+             "\"$RUN\" prefs list $STORE > \"$OUT/list\"; echo $? >> \"$OUT/rc\"; "
+             "\"$RUN\" prefs get sound $STORE > \"$OUT/get\"; echo $? >> \"$OUT/rc\"; "
+             "ls \"$DISK/data\" > \"$OUT/ls\"")) {
         GTEST_SKIP() << "no small disk can be mounted here";
     }
-    ASSERT_EQ(rc, 0);
-    EXPECT_EQ(Bytes(out / "rc"), "1\n0\n0\n");
-    EXPECT_EQ(Bytes(out / "list"), "");
-    EXPECT_EQ(Bytes(out / "get"), "0\n");
+    EXPECT_EQ(Out("rc"), "1\n0\n0\n");
+    EXPECT_EQ(Out("list"), "");
+    EXPECT_EQ(Out("get"), "0\n");
     // An empty store, not a damaged one: nothing was set aside.
-    EXPECT_EQ(Bytes(out / "ls").find("corrupt"), std::string::npos) << Bytes(out / "ls");
-    EXPECT_NE(Bytes(out / "r.json").find("\"notices\":[" + Json(EnglishText("progressnotsaved")) + "]"),
+    EXPECT_EQ(Out("ls").find("corrupt"), std::string::npos) << Out("ls");
+    EXPECT_NE(Out("r.json").find("\"notices\":[" + Json(EnglishText("progressnotsaved")) + "]"),
               std::string::npos);
 }
 

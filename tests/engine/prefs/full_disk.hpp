@@ -1,7 +1,10 @@
 #pragma once
 // Runs part of a test in a child process that has a folder on a small file system of its own: a tmpfs
 // mounted in a user and mount namespace of the child, so that no root is needed and nothing outside the
-// child sees it. The child fills it to the last byte when asked, and frees it again.
+// child sees it. The child fills it to the last byte when asked, and frees it again. Like a reader
+// process it cannot write the test's own files; its small disk it can.
+
+#include "engine/prefs/reader_process.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -11,7 +14,7 @@
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
-#include <sys/wait.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace test {
@@ -42,6 +45,9 @@ inline bool WriteFile(const char* path, const std::string& text) {
 inline std::string Mount(const std::filesystem::path& dir, int bytes) {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
+    // A process that has changed its user (a reader started by root) may not open its own id maps
+    // until it says it may be inspected again.
+    ::prctl(PR_SET_DUMPABLE, 1);
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
         return std::string(kNoSmallDisk) + "unshare: " + std::strerror(errno);
     }
@@ -59,54 +65,30 @@ inline std::string Mount(const std::filesystem::path& dir, int bytes) {
 
 } // namespace small_disk
 
-// `body` runs in the child with `dir` (which must exist) on a tmpfs of `bytes`, and returns "" when every
-// check held, else what failed. Returns what it returned, an answer starting with kNoSmallDisk when the
-// system lets no process mount one, or why the child ended without an answer.
+// `body` runs in a child process (see RunAsReader) with `dir` (which must exist) on a tmpfs of `bytes`,
+// and returns "" when every check held, else what failed. Returns what it returned, an answer starting
+// with kNoSmallDisk when the system lets no process mount one, or why the child ended without an answer.
 inline std::string OnASmallDisk(const std::filesystem::path& dir, int bytes,
                                 const std::function<std::string(const SmallDisk&)>& body) {
-    int answer[2];
-    if (::pipe(answer) != 0) {
-        return "no pipe";
-    }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return "no fork";
-    }
-    if (child == 0) {
-        ::close(answer[0]);
-        std::string result = small_disk::Mount(dir, bytes);
-        if (result.empty()) {
-            const std::filesystem::path filler = dir / "filler";
-            SmallDisk disk;
-            disk.fill = [filler] {
-                const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-                const std::string block(4096, 'x');
-                while (::write(fd, block.data(), block.size()) > 0) {
-                }
-                while (::write(fd, block.data(), 1) > 0) {
-                }
-                ::close(fd);
-            };
-            disk.makeRoom = [filler] { std::filesystem::remove(filler); };
-            result = "r" + body(disk);
+    return RunAsReader([&](const std::function<void()>&) -> std::string {
+        const std::string mounted = small_disk::Mount(dir, bytes);
+        if (!mounted.empty()) {
+            return mounted;
         }
-        const bool sent =
-            ::write(answer[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
-        ::_exit(sent ? 0 : 5);
-    }
-    ::close(answer[1]);
-    std::string result;
-    char c = 0;
-    while (::read(answer[0], &c, 1) == 1) {
-        result += c;
-    }
-    ::close(answer[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (result.empty()) {
-        return "the child on the small disk ended without an answer (status " + std::to_string(status) + ")";
-    }
-    return result[0] == 'r' ? result.substr(1) : result;
+        const std::filesystem::path filler = dir / "filler";
+        SmallDisk disk;
+        disk.fill = [filler] {
+            const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            const std::string block(4096, 'x');
+            while (::write(fd, block.data(), block.size()) > 0) {
+            }
+            while (::write(fd, block.data(), 1) > 0) {
+            }
+            ::close(fd);
+        };
+        disk.makeRoom = [filler] { std::filesystem::remove(filler); };
+        return body(disk);
+    });
 }
 
 } // namespace test

@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace test {
@@ -20,5 +22,15 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// The statement that saves `values` in a store's table, each over what is there.
+inline std::string InsertSql(const std::map<std::string, std::int32_t>& values) {
+    std::string sql = "INSERT OR REPLACE INTO prefs VALUES ";
+    for (const auto& [key, value] : values) {
+        sql += "('" + key + "', " + std::to_string(value) + "),";
+    }
+    sql.back() = ';';
+    return sql;
+}
 
 } // namespace test

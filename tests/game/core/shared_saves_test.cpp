@@ -61,30 +61,10 @@ protected:
         const auto all = reader.All();
         return {all.begin(), all.end()};
     }
-    // The statement that writes `data` into the file, as another run's commit.
-    static std::string Insert(const Data& data) {
-        std::string sql = "INSERT OR REPLACE INTO prefs VALUES ";
-        for (const auto& [key, value] : data) {
-            sql += "('" + key + "', " + std::to_string(value) + "),";
-        }
-        sql.back() = ';';
-        return sql;
-    }
 
     fs::path dir_;
     fs::path file_;
 };
-
-// What a first run keeps after it has finished level 1-1 with three stars, with the sound turned off.
-Data FinishedOneOne() {
-    Data data = test::FirstRunData();
-    data["level_11_unlocked"] = 1;
-    data["level_11_stars"] = 3;
-    data["level_12_unlocked"] = 1;
-    data["LevelOneFinished"] = 1;
-    data["sound"] = 0;
-    return data;
-}
 
 TEST_F(SharedSavesTest, AFirstRunStandsAsideForTheFreshStartAndFinishAnotherRunSavedMeanwhile) {
     engine::Content::SetRoots({fs::path(SEASONS_FIXTURES_DIR) / "language" / "two_languages"});
@@ -97,13 +77,13 @@ TEST_F(SharedSavesTest, AFirstRunStandsAsideForTheFreshStartAndFinishAnotherRunS
     ASSERT_TRUE(Store().hasPendingChanges());
 
     test::OtherConnection other(file_);
-    ASSERT_TRUE(other.Exec(Insert(FinishedOneOne())));
+    ASSERT_TRUE(other.Exec(test::InsertSql(test::FinishedLevelOneOne())));
     world.Step(1.0f / 60.0f);
 
     // The other run's saves stand, sound setting too, and this run goes on from them: its menu opens
     // 1-1 instead of sending the player to the tutorial.
     EXPECT_FALSE(Store().hasPendingChanges());
-    EXPECT_EQ(Saved(), FinishedOneOne());
+    EXPECT_EQ(Saved(), test::FinishedLevelOneOne());
     EXPECT_EQ(Store().GetInt("level_11_unlocked"), 1);
     EXPECT_EQ(Store().GetInt("level_11_stars"), 3);
 }
@@ -140,7 +120,7 @@ TEST_F(SharedSavesTest, AFinishNeverLowersWhatAnotherRunSavedMeanwhile) {
 
         Data otherFinish{{"level_11_stars", c.otherStars}, {"level_12_unlocked", 1}, {"LevelOneFinished", 1}};
         test::OtherConnection other(file_);
-        ASSERT_TRUE(other.Exec(Insert(otherFinish)));
+        ASSERT_TRUE(other.Exec(test::InsertSql(otherFinish)));
         level.levelManager->levelCoins = c.coins;
         level.player->onLevelFinished.Raise();
         level.world.Step(1.0f / 60.0f);
