@@ -1,8 +1,10 @@
 #include "fairness_table.hpp"
 
 #include "fairness.hpp"
+#include "script_trial.hpp"
 
 #include "engine/input/input_script.hpp"
+#include "game/scenes/scene_list.hpp"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,11 +29,40 @@ struct LevelFigures {
     std::string error;
 };
 
+// The tutorial is played through the program's own flow with its whole script (the pop-ups are answered
+// by clicks); it counts as finished once completed, and has no stars.
+std::string MeasureTutorial(const engine::InputScript& script, const FairnessOptions& options) {
+    const ScriptTrial trial(options.content);
+    std::ostringstream out;
+    out << "exact " << (trial.Run(script).completed ? 1 : 0) << " 0\n";
+    for (const int k : options.noises) {
+        JitterRuns r;
+        r.k = k;
+        r.runs = options.runs;
+        for (int run = 0; run < options.runs; ++run) {
+            const ScriptOutcome o = trial.Run(JitteredScript(script, k, LevelSeed("TutorialScene"), run));
+            r.finished += o.completed ? 1 : 0;
+            if (!o.completed) {
+                r.failedAt.push_back(o.x);
+            }
+        }
+        out << r.k << ' ' << r.runs << ' ' << r.finished << " 0";
+        for (const float x : r.failedAt) {
+            out << ' ' << x;
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
 std::string Measure(const std::string& level, const FairnessOptions& options) {
     std::string error;
     const auto script = engine::InputScript::Load((options.solutions / (level + ".input")).string(), error);
     if (!script) {
         return "error " + error + "\n";
+    }
+    if (!game::LevelOfScene(level)) {
+        return MeasureTutorial(*script, options);
     }
     const engine::TouchPlan plan = engine::TouchPlan::FromScript(*script, LevelTrial::kFrameSeconds);
     const LevelTrial trial(options.content, level);
@@ -180,9 +211,11 @@ int PrintFairnessTable(const std::vector<std::string>& levels, const FairnessOpt
         }
         std::printf("%-13s", levels[i].c_str());
         std::string spots;
+        // The tutorial has no stars.
+        const bool stars = game::LevelOfScene(levels[i]).has_value();
         for (const JitterRuns& r : f.rows) {
             std::printf(" |    %s    %s", Percent(r.FinishShare()).c_str(),
-                        Percent(r.ThreeStarShare()).c_str());
+                        stars ? Percent(r.ThreeStarShare()).c_str() : "    -");
             ActFigures& a = acts[{ActOf(levels[i]), r.k}];
             a.finish += r.FinishShare();
             a.stars += r.ThreeStarShare();
@@ -215,7 +248,7 @@ int PrintFairnessTable(const std::vector<std::string>& levels, const FairnessOpt
         for (const int k : options.noises) {
             const ActFigures& a = acts[{act, k}];
             std::printf(" |   %s (%s)    %s", Percent(a.finish / a.levels).c_str(), Percent(a.lowest).c_str(),
-                        Percent(a.stars / a.levels).c_str());
+                        act == 0 ? "    -" : Percent(a.stars / a.levels).c_str());
         }
         std::printf("\n");
     }

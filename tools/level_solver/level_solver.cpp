@@ -1,5 +1,7 @@
 #include "level_solver.hpp"
 
+#include "game/player/player_state.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,8 +27,18 @@ constexpr int kMaxDepth = 60;
 constexpr int kEnoughSlack = 24;
 // Frames after a stuck runner came to rest in which a touch is still tried.
 constexpr int kAfterRest = 15;
-// Rounds of moving each touch to the middle of its window (a moved press changes the release's window).
-constexpr int kCentreRounds = 2;
+// How far a slip of a touch's press or release is tried when candidates are ranked: a person's touch lands
+// within about this many frames of where it was meant.
+constexpr int kSlip = 3;
+// A centred tap is held between these, so that its press and its release may each slip a few frames and
+// it stays a tap; a hold is held long enough that it stays a hold.
+constexpr int kShortestTap = 2;
+constexpr int kLongestTap = 6;
+constexpr int kCentredSlip = 6;
+// A touch pressed this many frames after the runner came to stand at a wall counts as waiting for it.
+constexpr int kWaitAtWall = 6;
+// Of a coin touch's four slips, this many must bring the runner to the same place.
+constexpr int kSteadyCoinTouch = 3;
 
 bool Overlaps(const TouchPlan& plan, TouchPlan::Touch t) {
     return std::any_of(plan.touches.begin(), plan.touches.end(), [t](const TouchPlan::Touch& o) {
@@ -34,25 +46,83 @@ bool Overlaps(const TouchPlan& plan, TouchPlan::Touch t) {
     });
 }
 
+// Whether touch `i` of `plan` starts after the level's first frame, after the touch before it has ended
+// (a frame without a touch between them) and ends before the next one.
+bool FitsBetweenNeighbours(const TouchPlan& plan, std::size_t i) {
+    const std::vector<TouchPlan::Touch>& t = plan.touches;
+    return t[i].pressFrame >= 1 && (i == 0 || t[i - 1].releaseFrame < t[i].pressFrame) &&
+           (i + 1 == t.size() || t[i].releaseFrame < t[i + 1].pressFrame);
+}
+
 TouchPlan With(TouchPlan plan, TouchPlan::Touch t) {
     plan.Add(t);
     return plan;
 }
 
-// A touch that got further, and how many frames around it did too.
-struct Candidate {
+// A touch that got further, how many frames around it did too, and how many of its slips (its press or
+// its release a few frames either way) bring the runner to the same place as it does.
+struct Tried {
     Solution solution;
+    TouchPlan::Touch touch;
+};
+struct Candidate {
+    Tried tried;
     int slack = 0;
+    int steady = 0;
+    bool waits = false; // pressed while the runner stands at a wall, whenever it got there
 };
 
 // The middle of a stretch of neighbouring touches that all got further, as one candidate.
-void CloseStretch(std::vector<Solution>& stretch, int step, std::vector<Candidate>& out) {
+void CloseStretch(std::vector<Tried>& stretch, int step, std::vector<Candidate>& out, bool waits = false) {
     if (stretch.empty()) {
         return;
     }
     const int slack = static_cast<int>(stretch.size()) * step;
-    out.push_back({std::move(stretch[stretch.size() / 2]), slack});
+    out.push_back({std::move(stretch[stretch.size() / 2]), slack, 0, waits});
     stretch.clear();
+}
+
+// The frame from which a stuck run's runner stood at a wall, idle on the ground, until the run was
+// stopped; 0 when it did not end so.
+int StandingAtWallFrom(const TrialOutcome& o) {
+    if (o.end != TrialEnd::Stuck || o.statePath.empty()) {
+        return 0;
+    }
+    const auto idle = static_cast<std::uint8_t>(game::PlayerState::Idle);
+    std::size_t i = o.statePath.size();
+    while (i > 0 && o.statePath[i - 1] == idle && o.groundedPath[i - 1] != 0) {
+        --i;
+    }
+    return i == o.statePath.size() ? 0 : o.firstLevelFrame + static_cast<int>(i);
+}
+
+// The first frame from `after` on by which the runner has stood on something for a while, or the run's
+// last frame before its end when it never settles.
+int SettledFrame(const TrialOutcome& o, int after) {
+    constexpr int kSettled = 20;
+    int standing = 0;
+    for (int f = std::max(after, o.firstLevelFrame); f < o.endFrame; ++f) {
+        const auto i = static_cast<std::size_t>(f - o.firstLevelFrame);
+        standing = i < o.groundedPath.size() && o.groundedPath[i] != 0 ? standing + 1 : 0;
+        if (standing >= kSettled) {
+            return f;
+        }
+    }
+    return std::max(o.firstLevelFrame, o.endFrame - 1);
+}
+
+// Whether run `b` is where run `a` is in `frame`: near in x and, where `a` stands, standing at its height.
+bool SamePlace(const TrialOutcome& a, const TrialOutcome& b, int frame) {
+    constexpr float kNear = 0.6f;
+    const auto i = static_cast<std::size_t>(frame - a.firstLevelFrame);
+    if (frame < a.firstLevelFrame || i >= a.path.size() || i >= b.path.size() ||
+        b.firstLevelFrame != a.firstLevelFrame) {
+        return false;
+    }
+    const bool standing = a.groundedPath[i] != 0;
+    const float height = standing ? 0.05f : 0.5f;
+    return std::abs(a.path[i] - b.path[i]) < kNear && std::abs(a.pathY[i] - b.pathY[i]) < height &&
+           (!standing || b.groundedPath[i] != 0);
 }
 
 // The frames of each wall slide, as [first, last] stretches.
@@ -107,7 +177,7 @@ std::vector<Solution> LevelSolver::Fixes(const Solution& from) {
         o.end == TrialEnd::Stuck ? std::max({end + 30, lastSlide, o.LastMoveFrame() + kAfterRest}) : end - 1;
     // Whether a touch gets further: past the old end by a good way, not just dying a little later, or higher
     // up (a wall jump's peak comes soon after the old one).
-    const auto further = [&](TouchPlan::Touch touch, std::vector<Solution>& stretch) {
+    const auto further = [&](TouchPlan::Touch touch, std::vector<Tried>& stretch) {
         if (Overlaps(from.plan, touch)) {
             return false;
         }
@@ -115,15 +185,18 @@ std::vector<Solution> LevelSolver::Fixes(const Solution& from) {
         TrialOutcome next = Try(plan);
         if (next.finished() || (next.endFrame > end + 20 && next.bestX > o.bestX + 0.5f) ||
             (next.end == TrialEnd::Stuck && next.BestYFrom(earliest) > o.BestYFrom(earliest) + 0.5f)) {
-            stretch.push_back({std::move(plan), std::move(next)});
+            stretch.push_back({{std::move(plan), std::move(next)}, touch});
             return true;
         }
         return false;
     };
     std::vector<Candidate> found;
-    std::vector<Solution> stretch;
+    std::vector<Tried> stretch;
+    // Each kind of touch (a wall jump, a tap, a hold) is searched until it has a stretch with slack
+    // enough, so that an easy tap does not hide a steadier hold.
+    std::size_t kindStart = 0;
     const auto enough = [&] {
-        return OutOfTime() || std::any_of(found.begin(), found.end(),
+        return OutOfTime() || std::any_of(found.begin() + static_cast<std::ptrdiff_t>(kindStart), found.end(),
                                           [](const Candidate& c) { return c.slack >= kEnoughSlack; });
     };
     // A wall jump is a touch ending while the runner slides down a wall: every frame of each slide before
@@ -138,28 +211,70 @@ std::vector<Solution> LevelSolver::Fixes(const Solution& from) {
         }
         CloseStretch(stretch, 1, found);
     }
+    // A touch that comes once the runner has stood at a wall for a moment finds it there however early or
+    // late it got there: the run is back in step with the plan from then on. Such presses make a stretch of
+    // their own.
+    const int standing = StandingAtWallFrom(o);
+    const int waited = standing == 0 ? latest + 1 : standing + kWaitAtWall;
     for (const int hold : kHolds) {
+        kindStart = found.size();
         for (int press = latest; press >= earliest && !enough(); press -= kPressStep) {
+            if (press < waited && press + kPressStep >= waited) {
+                CloseStretch(stretch, kPressStep, found, true);
+            }
             if (!further({press, press + hold}, stretch)) {
-                CloseStretch(stretch, kPressStep, found);
+                CloseStretch(stretch, kPressStep, found, press >= waited);
             }
         }
         CloseStretch(stretch, kPressStep, found);
     }
+    for (Candidate& c : found) {
+        c.steady = Steadiness(from.plan, c.tried.touch, c.tried.solution.outcome);
+    }
     std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.solution.outcome.finished() != b.solution.outcome.finished()) {
-            return a.solution.outcome.finished();
+        const TrialOutcome& oa = a.tried.solution.outcome;
+        const TrialOutcome& ob = b.tried.solution.outcome;
+        if (oa.finished() != ob.finished()) {
+            return oa.finished();
+        }
+        if (a.steady != b.steady) {
+            return a.steady > b.steady;
+        }
+        if (a.waits != b.waits) {
+            return a.waits;
         }
         if (a.slack != b.slack) {
             return a.slack > b.slack;
         }
-        return a.solution.outcome.endFrame > b.solution.outcome.endFrame;
+        return oa.endFrame > ob.endFrame;
     });
     std::vector<Solution> fixes;
     for (Candidate& c : found) {
-        fixes.push_back(std::move(c.solution));
+        fixes.push_back(std::move(c.tried.solution));
     }
     return fixes;
+}
+
+int LevelSolver::Steadiness(const TouchPlan& before, TouchPlan::Touch touch, const TrialOutcome& with) {
+    const int settled = SettledFrame(with, touch.releaseFrame);
+    const TouchPlan::Touch slips[] = {{touch.pressFrame - kSlip, touch.releaseFrame},
+                                      {touch.pressFrame + kSlip, touch.releaseFrame},
+                                      {touch.pressFrame, touch.releaseFrame - kSlip},
+                                      {touch.pressFrame, touch.releaseFrame + kSlip}};
+    int steady = 0;
+    for (const TouchPlan::Touch slip : slips) {
+        if (OutOfTime()) {
+            break;
+        }
+        const TouchPlan::Touch held{slip.pressFrame, std::max(slip.releaseFrame, slip.pressFrame + 1)};
+        if (held.pressFrame < 1 || Overlaps(before, held)) {
+            continue;
+        }
+        if (SamePlace(with, Try(With(before, held)), settled)) {
+            ++steady;
+        }
+    }
+    return steady;
 }
 
 std::optional<Solution> LevelSolver::Finish(const Solution& start, int depth) {
@@ -192,9 +307,16 @@ void LevelSolver::TakeMoreCoins(Solution& best) {
     // Pick-ups left along the way, left to right, one try per place.
     std::vector<engine::Vector2> targets = best.outcome.pickupsLeft;
     std::sort(targets.begin(), targets.end(), [](engine::Vector2 a, engine::Vector2 b) { return a.x < b.x; });
+    // Three stars with some coins to spare, so that a run a few frames off still has them.
+    const auto plenty = [&best] {
+        const int total = best.outcome.totalCoins;
+        const int threeStars = (3 * total + 3) / 4;
+        return best.outcome.stars >= 3 &&
+               best.outcome.coins >= std::min(total, threeStars + std::max(2, total / 10));
+    };
     float lastX = -1e9f;
     for (const engine::Vector2 target : targets) {
-        if (OutOfTime() || best.outcome.stars >= 3) {
+        if (OutOfTime() || plenty()) {
             return;
         }
         if (target.x < lastX + 1.0f) {
@@ -240,8 +362,11 @@ void LevelSolver::TakeMoreCoins(Solution& best) {
                         next = std::move(*done);
                     }
                 }
+                // A coin touch whose slips send the runner elsewhere would cost more finishes than it
+                // brings coins.
                 if (Better(next.outcome, next.plan.touches.size(), best.outcome, best.plan.touches.size()) &&
-                    next.outcome.coins > best.outcome.coins) {
+                    next.outcome.coins > best.outcome.coins &&
+                    Steadiness(best.plan, touch, next.outcome) >= kSteadyCoinTouch) {
                     // A run that ended on coming back onto the best one's way is played whole: the next
                     // pick-ups are looked for along it.
                     if (next.outcome.joined) {
@@ -275,25 +400,34 @@ bool LevelSolver::StillFinishes(const Solution& solution, const TouchPlan& plan,
 
 Slack LevelSolver::Probe(const Solution& solution, std::size_t i, bool press, int step) const {
     const std::vector<TouchPlan::Touch>& touches = solution.plan.touches;
+    const TouchPlan::Touch t = touches[i];
+    // How far this end may move before it meets the touch's other end or a neighbour: held at least a
+    // frame, a frame without a touch before the press and after the release.
+    const int before = i == 0 ? 1 : touches[i - 1].releaseFrame + 1;
+    const int after = i + 1 == touches.size() ? 1 << 20 : touches[i + 1].pressFrame - 1;
+    const int room = press ? (step < 0 ? t.pressFrame - before : t.releaseFrame - 1 - t.pressFrame)
+                           : (step < 0 ? t.releaseFrame - 1 - t.pressFrame : after - t.releaseFrame);
+    // Every frame near the touch, then wider steps: a window's edge matters most when it is near.
+    constexpr int kOffsets[] = {1, 2, 3, 4, 5, 6, 8, 11, kMarginProbe};
     Slack slack;
-    for (int by = step; std::abs(by) <= kMarginProbe; by += step) {
-        TouchPlan plan = solution.plan;
-        TouchPlan::Touch& t = plan.touches[i];
-        (press ? t.pressFrame : t.releaseFrame) += by;
-        // Held at least a frame, a frame without a touch before the press and after the release.
-        const bool fits = t.pressFrame >= 1 && t.releaseFrame > t.pressFrame &&
-                          (i == 0 || touches[i - 1].releaseFrame < t.pressFrame) &&
-                          (i + 1 == touches.size() || t.releaseFrame < touches[i + 1].pressFrame);
-        if (!fits) {
-            slack.open = true;
-            return slack;
+    for (int offset : kOffsets) {
+        const bool last = offset >= room;
+        offset = std::min(offset, room);
+        if (offset <= slack.frames) {
+            break;
         }
+        TouchPlan plan = solution.plan;
+        (press ? plan.touches[i].pressFrame : plan.touches[i].releaseFrame) += step * offset;
         // The run is its old self again once the moved touch is over and the runner is back on its way.
-        const int over = std::max(t.releaseFrame, touches[i].releaseFrame) + 1;
+        const int over = std::max(plan.touches[i].releaseFrame, t.releaseFrame) + 1;
         if (!StillFinishes(solution, plan, over)) {
             return slack;
         }
-        slack.frames = std::abs(by);
+        slack.frames = offset;
+        if (last) {
+            slack.open = room < kMarginProbe;
+            return slack;
+        }
     }
     return slack;
 }
@@ -320,30 +454,29 @@ std::vector<TouchMargin> LevelSolver::Margins(const Solution& solution) const {
 
 Solution LevelSolver::Centre(const Solution& solution, std::vector<TouchMargin>& margins) const {
     Solution centred = solution;
-    for (int round = 0; round < kCentreRounds; ++round) {
-        bool moved = false;
-        for (std::size_t i = 0; i < centred.plan.touches.size(); ++i) {
-            const TouchMargin m = MarginOf(centred, i);
-            // The middle of what was measured; a side that met only a neighbour is not pulled towards.
-            const int pressBy = (m.pressLater.frames - m.pressEarlier.frames) / 2;
-            const int releaseBy = (m.releaseLater.frames - m.releaseEarlier.frames) / 2;
-            if (pressBy == 0 && releaseBy == 0) {
-                continue;
-            }
-            TouchPlan plan = centred.plan;
-            plan.touches[i].pressFrame += pressBy;
-            plan.touches[i].releaseFrame += releaseBy;
-            if (plan.touches[i].releaseFrame <= plan.touches[i].pressFrame) {
-                continue;
-            }
-            TrialOutcome o = trial_.Run(plan);
-            if (o.finished() && o.stars >= centred.outcome.stars) {
-                centred = {std::move(plan), std::move(o)};
-                moved = true;
-            }
+    for (std::size_t i = 0; i < centred.plan.touches.size() && i < margins.size(); ++i) {
+        // The middle of what was measured; a side that met only a neighbour is not pulled towards. The
+        // touch stays the kind of touch it is: a tap short enough that a slip keeps it a tap, a hold long
+        // enough that a slip keeps it a hold.
+        const TouchMargin& m = margins[i];
+        const TouchPlan::Touch t = centred.plan.touches[i];
+        const bool tap = t.releaseFrame - t.pressFrame < kHoldFrames - kCentredSlip;
+        const int press = t.pressFrame + (m.pressLater.frames - m.pressEarlier.frames) / 2;
+        const int release = t.releaseFrame + (m.releaseLater.frames - m.releaseEarlier.frames) / 2;
+        const int shortest = tap ? kShortestTap : kHoldFrames - kCentredSlip;
+        const int longest = tap ? kLongestTap : 1 << 20;
+        const int hold = std::clamp(release - press, shortest, longest);
+        if (press == t.pressFrame && press + hold == t.releaseFrame) {
+            continue;
         }
-        if (!moved) {
-            break;
+        TouchPlan plan = centred.plan;
+        plan.touches[i] = {press, press + hold};
+        if (!FitsBetweenNeighbours(plan, i)) {
+            continue;
+        }
+        TrialOutcome o = trial_.Run(plan);
+        if (o.finished() && o.stars >= centred.outcome.stars) {
+            centred = {std::move(plan), std::move(o)};
         }
     }
     margins = Margins(centred);

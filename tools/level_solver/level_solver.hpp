@@ -5,13 +5,15 @@
 // runs on the game's own logic (each candidate is a LevelTrial from the level's start):
 //  1. Reach the finish: run the plan; where the run dies or sticks, try touches in the frames before it
 //     (every other press frame, a tap and a hold; a release in each frame of a wall slide), keep those that
-//     get further, and follow first the ones with the most slack: a touch whose neighbours in press frame
+//     get further, and follow first the steadiest (a press or release a few frames off still brings the
+//     runner to the same place) and then those with the most slack: a touch whose neighbours in press frame
 //     get further too, from the middle of the longest such stretch. Depth first, until one finishes. A
 //     stuck run is searched until a little after the runner comes to rest (a wall jump back, a slide onto a
 //     ledge at a wall's foot), so that a touch which only sets up the next one is kept.
-//  2. Take more coins: for each pick-up left by the best finish, try a touch as the runner comes up to it;
-//     keep it when the run then takes more coins, repairing what follows with step 1 when it dies later
-//     with more coins by then than the best run had.
+//  2. Take more coins, up to three stars with some to spare: for each pick-up left by the best finish, try
+//     a touch as the runner comes up to it; keep it when the run then takes more coins and the touch is
+//     steady, repairing what follows with step 1 when it dies later with more coins by then than the best
+//     run had.
 //  3. Windows: for each touch of the result, how far its press and its release may each move, the rest of
 //     the plan exact, with the run still finishing; then each press and release is moved to the middle of
 //     its window.
@@ -69,8 +71,9 @@ public:
     // The windows of each touch of `solution`.
     std::vector<TouchMargin> Margins(const Solution& solution) const;
 
-    // Each press and release moved to the middle of its window where the run still finishes with the same
-    // stars, so that a shipped solution stands a person's slips; `margins` become those of the result.
+    // Each press and release moved to the middle of its window (`margins`, those of `solution`) where the
+    // run still finishes with the same stars, so that a shipped solution stands a person's slips; `margins`
+    // become those of the result.
     Solution Centre(const Solution& solution, std::vector<TouchMargin>& margins) const;
 
     int trials() const { return trials_; }
@@ -82,8 +85,14 @@ private:
     // Step 2 on `best`.
     void TakeMoreCoins(Solution& best);
     bool OutOfTime() const;
-    // Candidate touches before `outcome`'s end: plans that get further, the most slack first.
+    // Candidate touches before `outcome`'s end: plans that get further, the steadiest and then the ones
+    // with the most slack first.
     std::vector<Solution> Fixes(const Solution& from);
+    // Of the four slips of `touch` added to `before` (press or release a few frames either way), how many
+    // bring the runner to where the touch itself (`with`) has it once it has settled on the ground: a touch
+    // whose slips end somewhere else (onto a step it was meant to miss, or waiting at a wall it was meant
+    // to skip) puts every later touch of the line out of step.
+    int Steadiness(const engine::TouchPlan& before, engine::TouchPlan::Touch touch, const TrialOutcome& with);
     // Whether `plan` still finishes; a run that comes back onto `solution`'s path once `moved` is over is
     // taken to finish as it did.
     bool StillFinishes(const Solution& solution, const engine::TouchPlan& plan, int movedFrom) const;

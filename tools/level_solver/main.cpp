@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
             fair.solutions = content / "levels" / "solutions";
         }
         if (levels.empty()) {
+            levels.push_back("TutorialScene");
             for (const std::string& name : game::SceneNames()) {
                 if (game::LevelOfScene(name)) {
                     levels.push_back(name);
