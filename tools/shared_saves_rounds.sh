@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
     --jobs) JOBS=$2; shift 2 ;;
     --program) PROGRAM=$2; shift 2 ;;
     --content) CONTENT=$2; shift 2 ;;
-    -h | --help) sed -n '2,15p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,14p' "$0"; exit 0 ;;
     *) SETUPS+=("$1"); shift ;;
     esac
 done
