@@ -408,7 +408,7 @@ Slack LevelSolver::Probe(const Solution& solution, std::size_t i, bool press, in
     const int room = press ? (step < 0 ? t.pressFrame - before : t.releaseFrame - 1 - t.pressFrame)
                            : (step < 0 ? t.releaseFrame - 1 - t.pressFrame : after - t.releaseFrame);
     // Every frame near the touch, then wider steps: a window's edge matters most when it is near.
-    constexpr int kOffsets[] = {1, 2, 3, 4, 5, 6, 8, 11, kMarginProbe};
+    constexpr int kOffsets[] = {1, 2, 3, 4, 5, 6, 8, 11, 16, kMarginProbe};
     Slack slack;
     for (int offset : kOffsets) {
         const bool last = offset >= room;
