@@ -121,7 +121,10 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
             known = known || name == o.scene;
         }
         if (!known) {
-            std::fprintf(stderr, "seasons-run: unknown scene '%s'\n", o.scene.c_str());
+            std::fprintf(stderr,
+                         "seasons-run: unknown scene '%s' (the scenes are SplashScene, MainMenuScene, "
+                         "TutorialScene and Level11 ... Level44)\n",
+                         o.scene.c_str());
             return 2;
         }
     }
@@ -170,7 +173,9 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
     if (!world.LoadFirstScene()) {
         return 1;
     }
-    if (!o.scene.empty()) {
+    // Every run starts in the first scene, which is never loaded again (its persistent objects would be
+    // made twice): starting there is the normal flow.
+    if (!o.scene.empty() && o.scene != game::SceneNames().front()) {
         game::PrepareDirectStart(o.scene);
         world.LoadScene(o.scene);
     }
@@ -201,8 +206,11 @@ int RunGame(const Options& o, const std::filesystem::path& executable, const std
         written = WriteReport(world, o.reportFile) && written;
     }
     engine::Analytics::Instance().Flush();
-    engine::PreferenceStore::Instance().Close();
-    return written ? 0 : 1;
+    // Progress that could not be saved fails the run, as a report that could not be written does; the
+    // store's error line says what was lost.
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    store.Close();
+    return written && !store.hasPendingChanges() ? 0 : 1;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "app/report.hpp"
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/json_writer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "engine/ui/notices.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/ui/ui_text.hpp"
@@ -19,8 +21,8 @@ namespace app {
 namespace {
 
 // Every element of the user interface, active or not, in drawing order: its path, whether it is active,
-// a button's interactable flag, a label's text, and its rectangle [x, y, width, height] in screen
-// pixels from the top-left.
+// a button's interactable flag (and "focused" on the one the keys would press), a label's text, and its
+// rectangle [x, y, width, height] in screen pixels from the top-left.
 void WriteUi(engine::World& world, engine::JsonWriter& json) {
     const engine::UiSystem* ui = world.Find<engine::UiSystem>();
     if (ui == nullptr) {
@@ -35,6 +37,9 @@ void WriteUi(engine::World& world, engine::JsonWriter& json) {
         json.Member("active", e.active);
         if (e.button != nullptr) {
             json.Member("interactable", e.button->interactable);
+            if (e.button == ui->focused()) {
+                json.Member("focused", true);
+            }
         }
         if (e.text != nullptr) {
             json.Member("text", e.text->text());
@@ -45,6 +50,33 @@ void WriteUi(engine::World& world, engine::JsonWriter& json) {
         }
         json.EndArray();
         json.EndObject();
+    }
+    json.EndArray();
+}
+
+// Whether what the run wrote is saved: the changes still waiting for the file, whether saving them
+// fails (not only waits for another process), and where a damaged store was set aside.
+void WriteStore(const engine::PreferenceStore& store, engine::JsonWriter& json) {
+    json.Key("store").BeginObject();
+    json.Member("unsaved", static_cast<long long>(store.pendingChanges().size()));
+    json.Member("savingFails", store.savingFails());
+    if (!store.damagedCopy().empty()) {
+        json.Member("damagedCopy", store.damagedCopy().string());
+    }
+    json.EndObject();
+}
+
+// The sounds started lately, oldest first: each clip's name and the time it started on the run's clock.
+void WriteSounds(engine::World& world, engine::JsonWriter& json) {
+    const engine::Audio* audio = world.Find<engine::Audio>();
+    if (audio == nullptr) {
+        return;
+    }
+    std::vector<engine::Audio::StartedSound> sounds;
+    audio->RecentStarts(sounds);
+    json.Key("sounds").BeginArray();
+    for (const engine::Audio::StartedSound& sound : sounds) {
+        json.BeginObject().Member("clip", sound.clip->name()).Member("time", sound.time).EndObject();
     }
     json.EndArray();
 }
@@ -65,16 +97,26 @@ bool WriteReport(engine::World& world, const std::filesystem::path& file) {
     json.Member("frames", static_cast<long long>(world.time().frameCount));
     json.Member("time", world.time().time);
     game::WriteGameReport(world, json);
+    const engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     json.Key("prefs").BeginObject();
-    for (const auto& [key, value] : engine::PreferenceStore::Instance().All()) {
+    for (const auto& [key, value] : store.All()) {
         json.Member(key, value);
     }
     json.EndObject();
+    WriteStore(store, json);
+    if (const engine::Notices* notices = world.Find<engine::Notices>()) {
+        json.Key("notices").BeginArray();
+        for (const std::string& text : notices->shown()) {
+            json.Value(text);
+        }
+        json.EndArray();
+    }
     json.Key("log").BeginArray();
     for (const auto& line : engine::Log::Recent()) {
         json.Value(engine::Log::Format(line));
     }
     json.EndArray();
+    WriteSounds(world, json);
     WriteUi(world, json);
     json.EndObject();
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -46,6 +48,36 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::string
     return r;
 }
 
+ProgramResult RunProgramUntil(const std::vector<std::string>& args, const std::string& line,
+                              const std::function<void()>& then, int timeoutSeconds) {
+    std::string command = "timeout -k 5 " + std::to_string(timeoutSeconds) + " '" SEASONS_RUN_PATH "'";
+    for (const std::string& a : args) {
+        command += " '" + a + "'";
+    }
+    command += " 2>&1";
+    ProgramResult r;
+    FILE* output = ::popen(command.c_str(), "r");
+    if (output == nullptr) {
+        return r;
+    }
+    bool done = false;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, output) != nullptr) {
+        r.out += buffer;
+        if (!done && std::string_view(buffer).find(line) != std::string_view::npos) {
+            done = true;
+            then();
+        }
+    }
+    const int status = ::pclose(output);
+    if (WIFEXITED(status)) {
+        r.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        r.exitCode = -WTERMSIG(status);
+    }
+    return r;
+}
+
 ReportedRun RunWithReport(const fs::path& dir, std::vector<std::string> args, const std::string& environment,
                           int timeoutSeconds) {
     const fs::path report = dir / "r.json";
@@ -74,6 +106,15 @@ std::string RunScript(const fs::path& dir, const std::string& input, double seco
     const ReportedRun r = RunWithReport(dir, args, environment);
     EXPECT_EQ(r.program.exitCode, 0) << r.program.err;
     return r.report;
+}
+
+std::string KeyScript(double from, const std::vector<std::string>& keys) {
+    std::string script;
+    for (const std::string& key : keys) {
+        script += std::to_string(from) + " key " + key + "\n";
+        from += 0.3;
+    }
+    return script;
 }
 
 std::string SaveTutorialDone(const fs::path& dir) {

@@ -2,6 +2,7 @@
 // Runs the built seasons-run program for command-line tests.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ struct ProgramResult {
 // is stopped, with exit code 124.
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& environment = "",
                          int timeoutSeconds = 120);
+
+// Runs the program like RunProgram, its error output joined to its output in `out`. As soon as a line of
+// it holds `line`, `then` runs while the program goes on; it runs at most once, and not at all when no
+// such line comes.
+ProgramResult RunProgramUntil(const std::vector<std::string>& args, const std::string& line,
+                              const std::function<void()>& then, int timeoutSeconds = 120);
 
 // A fresh, empty folder for one test.
 std::filesystem::path FreshDir(const std::string& name);
@@ -38,6 +45,9 @@ std::filesystem::path WriteInput(const std::filesystem::path& dir, const std::st
 // code 0 fails the test.
 std::string RunScript(const std::filesystem::path& dir, const std::string& input, double seconds,
                       const std::vector<std::string>& more = {}, const std::string& environment = "");
+
+// An input script pressing `keys` one after another, 0.3 s apart from `from` seconds on.
+std::string KeyScript(double from, const std::vector<std::string>& keys);
 
 // Saves in DIR/data, with "prefs set", what the game keeps for a player who has completed the tutorial.
 // The error output of the first command that failed, or empty.
