@@ -6,32 +6,18 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
-#include "engine/core/content.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "engine/render/sprite_sheet.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
 
-namespace {
-
-// The sheets the inputs name are kept once read (a missing one too); now and then they are dropped so
-// that a long run's memory does not grow with every name it tries.
-constexpr int kInputsBetweenSheetClears = 4096;
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
-    engine::Content::SetRoots({fuzz::ShippedContent()});
+    fuzz::UseShippedContent();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static int inputs = 0;
-    if (++inputs % kInputsBetweenSheetClears == 0) {
-        engine::SpriteSheet::ClearCache();
-    }
+    fuzz::ForgetContentNowAndThen();
     std::string error;
     auto parsed = engine::AnimatorController::Parse(fuzz::Text(data, size), "runner.anim.xml", error);
     if (!parsed) {

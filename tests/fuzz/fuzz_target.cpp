@@ -1,6 +1,9 @@
 #include "fuzz_target.hpp"
 
+#include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/image_store.hpp"
+#include "engine/render/sprite_sheet.hpp"
 
 #include <fstream>
 #include <unistd.h>
@@ -48,6 +51,21 @@ std::filesystem::path ShippedContent() {
 
 void QuietLog() {
     engine::Log::SetEcho(false);
+}
+
+void UseShippedContent() {
+    QuietLog();
+    engine::Content::SetRoots({ShippedContent()});
+}
+
+void ForgetContentNowAndThen() {
+    constexpr int kInputsBetweenForgets = 4096;
+    static int inputs = 0;
+    if (++inputs % kInputsBetweenForgets == 0) {
+        // The sheets first: they hold ids of the store's pictures.
+        engine::SpriteSheet::ClearCache();
+        engine::ImageStore::ForgetAll();
+    }
 }
 
 } // namespace fuzz

@@ -43,5 +43,11 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 std::filesystem::path ShippedContent();
 // Keeps the log quiet: a fuzz run writes millions of error lines.
 void QuietLog();
+// A quiet log and the shipped content folder as the content folder, for targets that read sheets.
+void UseShippedContent();
+// What the engine keeps once read (sprite sheets by name, a missing one too, and the image store's picture
+// paths) is dropped every few thousand calls, so that a long run's memory does not grow with every name
+// it tries. Called once an input, before the input is read.
+void ForgetContentNowAndThen();
 
 } // namespace fuzz

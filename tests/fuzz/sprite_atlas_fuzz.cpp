@@ -3,30 +3,17 @@
 
 #include "fuzz_target.hpp"
 
-#include "engine/core/content.hpp"
-#include "engine/render/image_store.hpp"
 #include "engine/render/sprite_sheet.hpp"
 
-namespace {
-
 // Every sheet that parses gives its picture's path to the image store, which keeps it for the process's
-// life; now and then the store forgets them, so that a long run's memory does not grow with every path it
-// tries.
-constexpr int kInputsBetweenForgets = 4096;
-
-} // namespace
-
+// life: the target has it forgotten now and then.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
-    engine::Content::SetRoots({fuzz::ShippedContent()});
+    fuzz::UseShippedContent();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static int inputs = 0;
-    if (++inputs % kInputsBetweenForgets == 0) {
-        engine::ImageStore::ForgetAll();
-    }
+    fuzz::ForgetContentNowAndThen();
     std::string error;
     const auto sheet = engine::SpriteSheet::Parse(fuzz::Text(data, size), fuzz::ShippedContent() / "art",
                                                   "ui.atlas.xml", error);
