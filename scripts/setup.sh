@@ -16,6 +16,8 @@ PACKAGES=(
 TEST_PACKAGES=(tiled sox xvfb xauth desktop-file-utils appstream)
 # The web build (scripts/web): Debian's emscripten, and what unpacks and prepares the libraries' sources.
 WEB_PACKAGES=(emscripten dpkg-dev tcl)
+# The browser test of the web build.
+WEB_TEST_PACKAGES=(chromium-headless-shell)
 
 install_missing() {
     local missing=()

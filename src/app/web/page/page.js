@@ -18,6 +18,7 @@
     saveProblem: null,    // why progress cannot be kept in this browser, if it cannot
     frameTimes: [],       // milliseconds of the game's work in each frame, the last few thousand
     savesSynced: 0,       // times the saved progress reached IndexedDB
+    saving: false,        // whether a write to IndexedDB is under way or waiting
     report() {            // the report of the run now, as an object
       return JSON.parse(Module.UTF8ToString(Module._seasons_report_json()));
     },
@@ -141,6 +142,7 @@
   }
   function syncSaves() {
     if (run.saveProblem) return;
+    run.saving = true;
     if (syncing) {
       syncAgain = true;
       return;
@@ -149,6 +151,7 @@
     FS.syncfs(false, (error) => {
       syncing = false;
       if (error) {
+        run.saving = false;
         saveProblem("saving failed", error);
         return;
       }
@@ -156,6 +159,8 @@
       if (syncAgain) {
         syncAgain = false;
         syncSaves();
+      } else {
+        run.saving = false;
       }
     });
   }
