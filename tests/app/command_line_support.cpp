@@ -2,6 +2,8 @@
 
 #include "engine/core/content.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
@@ -57,6 +59,21 @@ fs::path WriteInput(const fs::path& dir, const std::string& script) {
     const fs::path input = dir / "input.txt";
     std::ofstream(input) << script;
     return input;
+}
+
+std::string RunScript(const fs::path& dir, const std::string& input, double seconds,
+                      const std::vector<std::string>& more, const std::string& environment) {
+    std::vector<std::string> args{"--headless",
+                                  "--fixed-dt",
+                                  "0.0166667",
+                                  "--quit-after",
+                                  std::to_string(seconds),
+                                  "--input",
+                                  WriteInput(dir, input).string()};
+    args.insert(args.end(), more.begin(), more.end());
+    const ReportedRun r = RunWithReport(dir, args, environment);
+    EXPECT_EQ(r.program.exitCode, 0) << r.program.err;
+    return r.report;
 }
 
 std::string SaveTutorialDone(const fs::path& dir) {

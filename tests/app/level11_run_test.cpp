@@ -100,10 +100,10 @@ TEST(Level11RunTest, AScriptedRunFinishesTheLevelWithItsStarsSavedAndTheNextLeve
     // The camera stopped following past x = 222.
     EXPECT_NE(json.find("\"camera\":{\"x\":222."), std::string::npos) << json;
 
-    // The run takes every coin on its line, both surprise boxes and the machine's row: 20 of 26.
+    // The run takes every coin on its line, both surprise boxes and the machine's row: 28 of 34.
     EXPECT_EQ(ReportNumber(json, "level", "finished"), 1) << json;
-    EXPECT_EQ(ReportNumber(json, "level", "coins"), 20);
-    EXPECT_EQ(ReportNumber(json, "level", "totalCoins"), 26);
+    EXPECT_EQ(ReportNumber(json, "level", "coins"), 28);
+    EXPECT_EQ(ReportNumber(json, "level", "totalCoins"), 34);
     EXPECT_EQ(ReportNumber(json, "level", "health"), 2);
     EXPECT_EQ(ReportNumber(json, "level", "stars"), 3);
     EXPECT_EQ(ReportNumber(json, "prefs", "level_11_stars"), 3);
@@ -112,10 +112,11 @@ TEST(Level11RunTest, AScriptedRunFinishesTheLevelWithItsStarsSavedAndTheNextLeve
     EXPECT_NE(json.find("\"path\":\"Canvas/LevelCompleteMenu/Panel/ContinueButton\",\"active\":true"),
               std::string::npos);
 
-    // The same run without the boxes and the brick: 18 coins, 2 stars; the saved 3 stay.
+    // The same run without the boxes and the brick, over the last coins on the ground: 25 coins, 2 stars;
+    // the saved 3 stay.
     const std::string worse = RunLevelIn(dir, 56.0, ReadFixture("level11_fewer_coins.input"));
     EXPECT_EQ(ReportNumber(worse, "level", "finished"), 1) << worse;
-    EXPECT_EQ(ReportNumber(worse, "level", "coins"), 18);
+    EXPECT_EQ(ReportNumber(worse, "level", "coins"), 25);
     EXPECT_EQ(ReportNumber(worse, "level", "stars"), 2);
     EXPECT_EQ(ReportNumber(worse, "prefs", "level_11_stars"), 3);
     EXPECT_EQ(ReportNumber(worse, "prefs", "level_12_unlocked"), 1);

@@ -33,6 +33,12 @@ ReportedRun RunWithReport(const std::filesystem::path& dir, std::vector<std::str
 // Writes `script` to DIR/input.txt, for --input; its path.
 std::filesystem::path WriteInput(const std::filesystem::path& dir, const std::string& script);
 
+// The report of a headless run at a fixed frame time of 1/60 s that follows the input script `input` and
+// quits after `seconds`, with `more` options, its data in DIR/data; a run that does not end with exit
+// code 0 fails the test.
+std::string RunScript(const std::filesystem::path& dir, const std::string& input, double seconds,
+                      const std::vector<std::string>& more = {}, const std::string& environment = "");
+
 // Saves in DIR/data, with "prefs set", what the game keeps for a player who has completed the tutorial.
 // The error output of the first command that failed, or empty.
 std::string SaveTutorialDone(const std::filesystem::path& dir);

@@ -57,10 +57,10 @@ TEST(SceneFlowTest, AFreshStartGoesFromTheSplashToTheMainMenuWithItsAds) {
           "\"HandleRewardBasedVideoLoaded event received\""}) {
         EXPECT_EQ(Count(run.report, line), 1u) << line;
     }
-    EXPECT_TRUE(
-        Has(run.report,
-            R"("ads":{"initialized":true,"bannerShown":true,"bannerUnit":"/61837204,22950418/)"
-            R"(SeasonsRunBottomBanner","videoLoaded":true,"bannerfailed":false,"videofailed":false})"))
+    EXPECT_TRUE(Has(run.report,
+                    R"("ads":{"initialized":true,"bannerShown":true,"bannerUnit":"/61837204,22950418/)"
+                    R"(SeasonsRunBottomBanner","videoLoaded":true,"bannerfailed":false,"videofailed":false,)"
+                    R"("bannerRect":[0,630,1280,90]})"))
         << run.report;
     EXPECT_TRUE(Has(run.report, R"({"path":"Canvas/MainMenu","active":true)")) << run.report;
     EXPECT_TRUE(Has(run.report, R"({"path":"Canvas/LevelSelectionMenu","active":false)")) << run.report;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,11 +51,16 @@ TEST(LevelSolverTest, FindsATouchPlanThatFinishesWithThreeStarsAndReplaysFromIts
     EXPECT_EQ(replayed.coins, found->outcome.coins);
     EXPECT_EQ(replayed.endFrame, found->outcome.endFrame);
 
-    // The pit's jump may move a few frames either way, not a whole second.
+    // The pit's jump may move a few frames either way, not a whole second: its press has a window, and
+    // so does the touch's release, but neither reaches the whole probe both ways.
     const std::vector<solver::TouchMargin> margins = search.Margins(*found);
     ASSERT_EQ(margins.size(), found->plan.touches.size());
-    EXPECT_GT(margins[0].frames(), 0);
-    EXPECT_LT(margins[0].frames(), 2 * solver::LevelSolver::kMarginProbe + 1);
+    constexpr int probe = solver::LevelSolver::kMarginProbe;
+    const auto pit = std::find_if(margins.begin(), margins.end(),
+                                  [](const solver::TouchMargin& m) { return m.Decisive(probe); });
+    ASSERT_NE(pit, margins.end());
+    EXPECT_GT(pit->PressWindow(probe), 4);
+    EXPECT_GT(pit->ReleaseWindow(probe), 4);
 }
 
 // Level13 of the test content: flat ground from x 200 to a wall five high at x 214, with a one-way ledge

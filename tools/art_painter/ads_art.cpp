@@ -125,9 +125,11 @@ void paintClose(Painter& p) {
 SpriteAtlas AdsArt::paint() const {
     SpriteAtlas atlas("ads");
     constexpr double kMiddle = 0.5;
-    atlas.add("house_banner_0", kBannerWidth, kBannerHeight, kMiddle, kMiddle, paintSeasonsBanner);
-    atlas.add("house_banner_1", kBannerWidth, kBannerHeight, kMiddle, kMiddle, paintCoinsBanner);
-    atlas.add("house_banner_2", kBannerWidth, kBannerHeight, kMiddle, kMiddle, paintWinterBanner);
+    // Banners and videos are pictures that run off their edges.
+    constexpr SpriteAtlas::Edges kBleed = SpriteAtlas::Edges::Bleed;
+    atlas.add("house_banner_0", kBannerWidth, kBannerHeight, kMiddle, kMiddle, paintSeasonsBanner, kBleed);
+    atlas.add("house_banner_1", kBannerWidth, kBannerHeight, kMiddle, kMiddle, paintCoinsBanner, kBleed);
+    atlas.add("house_banner_2", kBannerWidth, kBannerHeight, kMiddle, kMiddle, paintWinterBanner, kBleed);
     atlas.add("ad_close", 64, 64, kMiddle, kMiddle, paintClose);
     return atlas;
 }
@@ -135,7 +137,8 @@ SpriteAtlas AdsArt::paint() const {
 SpriteAtlas AdsArt::paintVideos() const {
     SpriteAtlas atlas("ads_video");
     constexpr double kMiddle = 0.5;
-    atlas.add("house_video_0", kVideoWidth, kVideoHeight, kMiddle, kMiddle, paintSeasonsVideo);
-    atlas.add("house_video_1", kVideoWidth, kVideoHeight, kMiddle, kMiddle, paintStarsVideo);
+    constexpr SpriteAtlas::Edges kBleed = SpriteAtlas::Edges::Bleed;
+    atlas.add("house_video_0", kVideoWidth, kVideoHeight, kMiddle, kMiddle, paintSeasonsVideo, kBleed);
+    atlas.add("house_video_1", kVideoWidth, kVideoHeight, kMiddle, kMiddle, paintStarsVideo, kBleed);
     return atlas;
 }

@@ -230,6 +230,9 @@ SpriteAtlas MapArt::paint() const {
     atlas.add("path_down", 20, 60, 0.5, 0.5, [](Painter& p) { paintPath(p, 60, false); });
     atlas.add("marker", 64, 80, 0.5, 0.0, [](Painter& p) { paintMarker(p); });
     atlas.add("ribbon", 560, 100, 0.5, 0.5, [](Painter& p) { paintRibbon(p, 560, 100); });
-    atlas.add("hills", 1280, 300, 0.5, 0.0, [](Painter& p) { paintHills(p, 1280, 300); });
+    // Hills from edge to edge of the screen.
+    atlas.add(
+        "hills", 1280, 300, 0.5, 0.0, [](Painter& p) { paintHills(p, 1280, 300); },
+        SpriteAtlas::Edges::Bleed);
     return atlas;
 }

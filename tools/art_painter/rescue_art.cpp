@@ -117,7 +117,8 @@ void paintPop(Painter& p, int frame) {
     for (int i = 0; i < 12; ++i) {
         const double angle = i * 2.0 * std::numbers::pi / 12.0 + 0.13;
         const bool big = i % 2 == 0;
-        const double distance = kRadius - 4.0 + (big ? 6.0 : 0.0) + ((i * 7) % 5) * 1.5 + 12.0 * frame;
+        // Out by 10 px a frame: the last frame's beads stay inside the canvas.
+        const double distance = kRadius - 4.0 + (big ? 6.0 : 0.0) + ((i * 7) % 5) * 1.5 + 10.0 * frame;
         const double radius = (big ? 8.0 : 6.0) * (1.0 - 0.15 * frame);
         paintDroplet(p, kPopCentre + std::cos(angle) * distance, kPopCentre + std::sin(angle) * distance,
                      radius, frame == 0 ? 1.0 : 1.35, angle, 1.0 - 0.4 * t);
@@ -142,7 +143,8 @@ void paintPop(Painter& p, int frame) {
 void paintPuff(Painter& p, int frame) {
     constexpr double kW = 128.0;
     const double t = frame / 3.0;
-    const double spread = 18.0 + 34.0 * t;
+    // The ring and the stars grow only as far as the canvas's edges.
+    const double spread = 18.0 + 22.0 * t;
     const double size = 15.0 - 6.0 * t;
     const double alpha = 0.95 - 0.55 * t;
     p.setInk(kInk.withAlpha(alpha));
@@ -152,13 +154,13 @@ void paintPuff(Painter& p, int frame) {
         // Spread along the ground more than up: half a ring, lying on the feet.
         const double angle = std::numbers::pi * (1.0 + i / 6.0);
         const double x = kW / 2.0 + std::cos(angle) * spread * 1.3;
-        const double y = 52.0 + std::sin(angle) * spread * 0.55;
+        const double y = 48.0 + std::sin(angle) * spread * 0.55;
         p.flat([&] { p.circle(x, y, size * (i % 2 == 0 ? 1.0 : 0.8)); }, dust);
     }
     if (frame < 2) {
         for (int i = 0; i < 3; ++i) {
             const double angle = -std::numbers::pi * (0.25 + 0.25 * i);
-            const double r = 20.0 + 18.0 * frame;
+            const double r = 20.0 + 10.0 * frame;
             p.flat(
                 [&] {
                     p.star(kW / 2.0 + std::cos(angle) * r, 44.0 + std::sin(angle) * r, 8.0, 3.5, 5, 0.0, 1.0);

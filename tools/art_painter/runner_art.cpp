@@ -305,16 +305,18 @@ void addFrame(SpriteAtlas& atlas, const std::string& name, const Pose& pose) {
 void paintSpinSwirls(Painter& p) {
     cairo_t* cr = p.context();
     const Color swirl = Color::hex(0xffffff, 0.95);
+    // Round the curled-up body and within the frame: the ring's outline and the lowest glints end above
+    // the feet's row, so that nothing of them is cut off at the frame's bottom edge.
     for (int i = 0; i < 3; ++i) {
         const double a0 = -2.4 + i * 2.1;
         const auto arc = [&] {
             cairo_new_sub_path(cr);
-            cairo_arc(cr, 0.0, -36.0, 38.0, a0, a0 + 1.1);
+            cairo_arc(cr, 0.0, -38.0, 34.0, a0, a0 + 1.1);
         };
         p.stroke(arc, p.ink(), 8.0);
         p.stroke(arc, swirl, 4.0);
     }
-    for (const Point s : {Point{-34, -70}, Point{36, -8}, Point{-38, -4}}) {
+    for (const Point s : {Point{-34, -70}, Point{36, -10}, Point{-38, -10}}) {
         p.flat([&] { p.star(s.x, s.y, 7.0, 3.0, 4, 0.0, 1.0); }, shared_colors::kGoldLight);
     }
 }

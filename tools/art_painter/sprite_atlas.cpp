@@ -1,6 +1,7 @@
 #include "sprite_atlas.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -15,13 +16,61 @@ std::string formatNumber(double value) {
     return text;
 }
 
+// Paints on a `width` x `height` canvas with `margin` pixels of room around it; what lands in the room is
+// what the sprite's own canvas cuts off.
+Surface paintWithRoom(int width, int height, int margin, const std::function<void(Painter&)>& paint) {
+    Surface roomy = makeSurface(width + 2 * margin, height + 2 * margin);
+    cairo_t* cr = cairo_create(roomy.get());
+    cairo_translate(cr, margin, margin);
+    {
+        Painter painter(cr);
+        paint(painter);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(roomy.get());
+    return roomy;
+}
+
+// The sides of the canvas past which `roomy` (painted by paintWithRoom) holds paint that shows: "", or
+// some of "top", "bottom", "left", "right".
+std::string sidesCutOff(cairo_surface_t* roomy, int margin) {
+    const int w = cairo_image_surface_get_width(roomy);
+    const int h = cairo_image_surface_get_height(roomy);
+    const int stride = cairo_image_surface_get_stride(roomy);
+    const unsigned char* data = cairo_image_surface_get_data(roomy);
+    // Less than half a pixel past the edge (the antialiasing of an outline laid along it) does not count.
+    constexpr std::uint32_t kShows = 0x80;
+    bool top = false, bottom = false, left = false, right = false;
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] >> 24) < kShows) {
+                continue;
+            }
+            top = top || y < margin;
+            bottom = bottom || y >= h - margin;
+            left = left || x < margin;
+            right = right || x >= w - margin;
+        }
+    }
+    std::string sides;
+    for (const auto& [cut, name] :
+         {std::pair{top, "top"}, {bottom, "bottom"}, {left, "left"}, {right, "right"}}) {
+        if (cut) {
+            sides += sides.empty() ? name : std::string(", ") + name;
+        }
+    }
+    return sides;
+}
+
 } // namespace
 
 SpriteAtlas::SpriteAtlas(std::string sheetName, int pixelsPerUnit)
     : sheetName_(std::move(sheetName)), pixelsPerUnit_(pixelsPerUnit) {}
 
 void SpriteAtlas::add(const std::string& name, int width, int height, double pivotX, double pivotY,
-                      const std::function<void(Painter&)>& paint) {
+                      const std::function<void(Painter&)>& paint, Edges edges) {
     for (const Sprite& sprite : sprites_) {
         if (sprite.name == name) {
             throw std::logic_error(sheetName_ + ": sprite '" + name + "' painted twice");
@@ -38,6 +87,16 @@ void SpriteAtlas::add(const std::string& name, int width, int height, double piv
     if (status != CAIRO_STATUS_SUCCESS) {
         throw std::runtime_error(sheetName_ + ": painting '" + name +
                                  "' failed: " + cairo_status_to_string(status));
+    }
+    // A painting larger than its canvas would show cut off flat along the canvas's edge.
+    constexpr int kRoom = 16;
+    if (const std::string sides = edges == Edges::Bleed
+                                      ? std::string()
+                                      : sidesCutOff(paintWithRoom(width, height, kRoom, paint).get(), kRoom);
+        !sides.empty()) {
+        throw std::runtime_error(sheetName_ + ": sprite '" + name + "' is painted past its " +
+                                 std::to_string(width) + "x" + std::to_string(height) + " canvas (" + sides +
+                                 "): it would show cut off there");
     }
     sprites_.push_back(std::move(sprite));
 }

@@ -21,12 +21,16 @@ class SpriteAtlas {
 public:
     static constexpr int kPadding = 2;
 
+    // Whether a painting stays inside its canvas (anything past an edge would show cut off flat there,
+    // and the painter stops with an error) or is a picture meant to run off its edges (a banner).
+    enum class Edges { Inside, Bleed };
+
     explicit SpriteAtlas(std::string sheetName, int pixelsPerUnit = 64);
 
     // Paints sprite `name` on a `width` x `height` canvas. The pivot is normalised within the sprite,
     // (0, 0) its bottom-left corner. Names must be unique within the sheet.
     void add(const std::string& name, int width, int height, double pivotX, double pivotY,
-             const std::function<void(Painter&)>& paint);
+             const std::function<void(Painter&)>& paint, Edges edges = Edges::Inside);
 
     const std::string& sheetName() const { return sheetName_; }
     std::vector<std::string> spriteNames() const;

@@ -151,13 +151,13 @@ class Level:
         return self
 
     # --- the file ---
-    def write(self, path, end_x=226, start_x=10):
+    def write(self, path, end_x=226, start_x=10, tilesets='../tilesets'):
         # The runner ends past x = 229 on ground that goes on to the right edge.
         lines = ['<?xml version="1.0" encoding="UTF-8"?>',
                  f'<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" renderorder="right-down" '
                  f'width="{WIDTH}" height="{HEIGHT}" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" '
                  f'nextlayerid="12" nextobjectid="{{NEXT}}">',
-                 f' <tileset firstgid="1" source="../tilesets/{self.season}.tsx"/>']
+                 f' <tileset firstgid="1" source="{tilesets}/{self.season}.tsx"/>']
 
         def tiles(layer_id, name, grid, phys, tag, collider, order):
             lines.append(f' <layer id="{layer_id}" name="{name}" width="{WIDTH}" height="{HEIGHT}">')
@@ -252,3 +252,22 @@ class Level:
             f.write(text)
         total = len(self.coins) + len(self.boxes) + sum(m[2] for m in self.machines)
         return total
+
+
+def finish(lv, seed):
+    """Safe ground to the right edge, the end arch at 226 and checkpoints every 35 units or less."""
+    lv.run(240 - lv.x)
+    def flat(c):
+        """Safe to come back to: flat ground from a step behind to three ahead, no enemy just ahead."""
+        ground = lv.surface[c - 1:c + 4]
+        clear = all(not (c - 1 <= e[0] <= c + 4) for e in lv.enemies)
+        return None not in ground and len(set(ground)) == 1 and clear
+
+    # From the first at x 2, each the furthest flat column at most 36 units on.
+    last = 2
+    lv.checkpoint(last)
+    while last < 212:
+        last = max(c for c in range(last + 1, min(last + 36, 225) + 1) if flat(c))
+        lv.checkpoint(last)
+    lv.flowers(seed)
+    return lv

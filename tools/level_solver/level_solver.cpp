@@ -11,20 +11,25 @@ namespace {
 
 using engine::TouchPlan;
 
-// Hold lengths tried for a new touch, in frames: a tap, a mid jump, a full jump with a long hold.
-constexpr int kHolds[] = {5, 14, 22, 30};
-constexpr int kPressStep = 3;
-// A wall jump's touch goes down this many frames before the release that jumps.
-constexpr int kWallPress = 2;
+constexpr int kHolds[] = {LevelSolver::kTapFrames, LevelSolver::kHoldFrames};
+constexpr int kPressStep = 2;
+// A wall jump's touch goes down a tap's length before the release that jumps, but never before the slide.
+constexpr int kWallPress = LevelSolver::kTapFrames;
 // How far before a death the touch that avoids it is looked for.
 constexpr int kLookBack = 75;
-// Fixes followed from each dead end, best first.
+// Fixes followed from each dead end, the most slack first.
 constexpr int kBranching = 3;
 constexpr int kMaxDepth = 60;
-// Fixes enough to choose from: the search of one dead end stops there.
-constexpr std::size_t kEnoughFixes = 8;
+// A stretch of press frames this long that all get further is slack enough: the search of a dead end
+// stops once it has one.
+constexpr int kEnoughSlack = 24;
 // Frames after a stuck runner came to rest in which a touch is still tried.
 constexpr int kAfterRest = 15;
+// How far a slip of a touch's press or release is tried when candidates are ranked: a person's touch lands
+// within about this many frames of where it was meant.
+constexpr int kSlip = 3;
+// Of a coin touch's four slips, this many must bring the runner to the same place.
+constexpr int kSteadyCoinTouch = 3;
 
 bool Overlaps(const TouchPlan& plan, TouchPlan::Touch t) {
     return std::any_of(plan.touches.begin(), plan.touches.end(), [t](const TouchPlan::Touch& o) {
@@ -35,6 +40,70 @@ bool Overlaps(const TouchPlan& plan, TouchPlan::Touch t) {
 TouchPlan With(TouchPlan plan, TouchPlan::Touch t) {
     plan.Add(t);
     return plan;
+}
+
+// A touch that got further, how many frames around it did too, and how many of its slips (its press or
+// its release a few frames either way) bring the runner to the same place as it does.
+struct Tried {
+    Solution solution;
+    TouchPlan::Touch touch;
+};
+struct Candidate {
+    Tried tried;
+    int slack = 0;
+    int steady = 0;
+};
+
+// The middle of a stretch of neighbouring touches that all got further, as one candidate.
+void CloseStretch(std::vector<Tried>& stretch, int step, std::vector<Candidate>& out) {
+    if (stretch.empty()) {
+        return;
+    }
+    const int slack = static_cast<int>(stretch.size()) * step;
+    out.push_back({std::move(stretch[stretch.size() / 2]), slack, 0});
+    stretch.clear();
+}
+
+// The first frame from `after` on by which the runner has stood on something for a while, or the run's
+// last frame before its end when it never settles.
+int SettledFrame(const TrialOutcome& o, int after) {
+    constexpr int kSettled = 20;
+    int standing = 0;
+    for (int f = std::max(after, o.firstLevelFrame); f < o.endFrame; ++f) {
+        const auto i = static_cast<std::size_t>(f - o.firstLevelFrame);
+        standing = i < o.groundedPath.size() && o.groundedPath[i] != 0 ? standing + 1 : 0;
+        if (standing >= kSettled) {
+            return f;
+        }
+    }
+    return std::max(o.firstLevelFrame, o.endFrame - 1);
+}
+
+// Whether run `b` is where run `a` is in `frame`: near in x and, where `a` stands, standing at its height.
+bool SamePlace(const TrialOutcome& a, const TrialOutcome& b, int frame) {
+    constexpr float kNear = 0.6f;
+    const auto i = static_cast<std::size_t>(frame - a.firstLevelFrame);
+    if (frame < a.firstLevelFrame || i >= a.path.size() || i >= b.path.size() ||
+        b.firstLevelFrame != a.firstLevelFrame) {
+        return false;
+    }
+    const bool standing = a.groundedPath[i] != 0;
+    const float height = standing ? 0.05f : 0.5f;
+    return std::abs(a.path[i] - b.path[i]) < kNear && std::abs(a.pathY[i] - b.pathY[i]) < height &&
+           (!standing || b.groundedPath[i] != 0);
+}
+
+// The frames of each wall slide, as [first, last] stretches.
+std::vector<std::pair<int, int>> Slides(const std::vector<int>& frames) {
+    std::vector<std::pair<int, int>> slides;
+    for (const int f : frames) {
+        if (slides.empty() || f != slides.back().second + 1) {
+            slides.push_back({f, f});
+        } else {
+            slides.back().second = f;
+        }
+    }
+    return slides;
 }
 
 } // namespace
@@ -74,48 +143,95 @@ std::vector<Solution> LevelSolver::Fixes(const Solution& from) {
     // the touch that gets on may come once it has come to rest.
     const int latest =
         o.end == TrialEnd::Stuck ? std::max({end + 30, lastSlide, o.LastMoveFrame() + kAfterRest}) : end - 1;
-    std::vector<Solution> found;
-    const auto tryTouch = [&](TouchPlan::Touch touch) {
+    // Whether a touch gets further: past the old end by a good way, not just dying a little later, or higher
+    // up (a wall jump's peak comes soon after the old one).
+    const auto further = [&](TouchPlan::Touch touch, std::vector<Tried>& stretch) {
         if (Overlaps(from.plan, touch)) {
-            return;
+            return false;
         }
         TouchPlan plan = With(from.plan, touch);
         TrialOutcome next = Try(plan);
-        // Further means past the old end by a good way, not just dying a little later, or higher up (a
-        // wall jump's peak comes soon after the old one).
         if (next.finished() || (next.endFrame > end + 20 && next.bestX > o.bestX + 0.5f) ||
             (next.end == TrialEnd::Stuck && next.BestYFrom(earliest) > o.BestYFrom(earliest) + 0.5f)) {
-            found.push_back({std::move(plan), std::move(next)});
+            stretch.push_back({{std::move(plan), std::move(next)}, touch});
+            return true;
         }
+        return false;
     };
-    // A wall jump is a touch ending while the runner slides down a wall: every frame of the slides
-    // before the end is tried, latest first, since the frames that work are often few (a chimney).
-    for (auto w = o.wallSlideFrames.rbegin(); w != o.wallSlideFrames.rend() && !OutOfTime(); ++w) {
-        const int release = *w + 1;
-        if (release > latest + 1 || release - kWallPress < earliest) {
+    std::vector<Candidate> found;
+    std::vector<Tried> stretch;
+    // Each kind of touch (a wall jump, a tap, a hold) is searched until it has a stretch with slack
+    // enough, so that an easy tap does not hide a steadier hold.
+    std::size_t kindStart = 0;
+    const auto enough = [&] {
+        return OutOfTime() || std::any_of(found.begin() + static_cast<std::ptrdiff_t>(kindStart), found.end(),
+                                          [](const Candidate& c) { return c.slack >= kEnoughSlack; });
+    };
+    // A wall jump is a touch ending while the runner slides down a wall: every frame of each slide before
+    // the end is tried, latest first; the frames that work are a stretch of their own.
+    const std::vector<std::pair<int, int>> slides = Slides(o.wallSlideFrames);
+    for (auto s = slides.rbegin(); s != slides.rend() && !enough(); ++s) {
+        for (int release = s->second + 1; release > s->first && !OutOfTime(); --release) {
+            const int press = std::max(release - kWallPress, s->first);
+            if (release > latest + 1 || press < earliest || !further({press, release}, stretch)) {
+                CloseStretch(stretch, 1, found);
+            }
+        }
+        CloseStretch(stretch, 1, found);
+    }
+    for (const int hold : kHolds) {
+        kindStart = found.size();
+        for (int press = latest; press >= earliest && !enough(); press -= kPressStep) {
+            if (!further({press, press + hold}, stretch)) {
+                CloseStretch(stretch, kPressStep, found);
+            }
+        }
+        CloseStretch(stretch, kPressStep, found);
+    }
+    for (Candidate& c : found) {
+        c.steady = Steadiness(from.plan, c.tried.touch, c.tried.solution.outcome);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+        const TrialOutcome& oa = a.tried.solution.outcome;
+        const TrialOutcome& ob = b.tried.solution.outcome;
+        if (oa.finished() != ob.finished()) {
+            return oa.finished();
+        }
+        if (a.steady != b.steady) {
+            return a.steady > b.steady;
+        }
+        if (a.slack != b.slack) {
+            return a.slack > b.slack;
+        }
+        return oa.endFrame > ob.endFrame;
+    });
+    std::vector<Solution> fixes;
+    for (Candidate& c : found) {
+        fixes.push_back(std::move(c.tried.solution));
+    }
+    return fixes;
+}
+
+int LevelSolver::Steadiness(const TouchPlan& before, TouchPlan::Touch touch, const TrialOutcome& with) {
+    const int settled = SettledFrame(with, touch.releaseFrame);
+    const TouchPlan::Touch slips[] = {{touch.pressFrame - kSlip, touch.releaseFrame},
+                                      {touch.pressFrame + kSlip, touch.releaseFrame},
+                                      {touch.pressFrame, touch.releaseFrame - kSlip},
+                                      {touch.pressFrame, touch.releaseFrame + kSlip}};
+    int steady = 0;
+    for (const TouchPlan::Touch slip : slips) {
+        if (OutOfTime()) {
+            break;
+        }
+        const TouchPlan::Touch held{slip.pressFrame, std::max(slip.releaseFrame, slip.pressFrame + 1)};
+        if (held.pressFrame < 1 || Overlaps(before, held)) {
             continue;
         }
-        tryTouch({release - kWallPress, release});
-    }
-    for (int press = latest; press >= earliest && !OutOfTime() && found.size() < kEnoughFixes;
-         press -= kPressStep) {
-        for (const int hold : kHolds) {
-            tryTouch({press, press + hold});
+        if (SamePlace(with, Try(With(before, held)), settled)) {
+            ++steady;
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const Solution& a, const Solution& b) {
-        if (a.outcome.finished() != b.outcome.finished()) {
-            return a.outcome.finished();
-        }
-        if (a.outcome.finished()) {
-            return Better(a.outcome, a.plan.touches.size(), b.outcome, b.plan.touches.size());
-        }
-        if (a.outcome.endFrame != b.outcome.endFrame) {
-            return a.outcome.endFrame > b.outcome.endFrame;
-        }
-        return a.outcome.coins > b.outcome.coins;
-    });
-    return found;
+    return steady;
 }
 
 std::optional<Solution> LevelSolver::Finish(const Solution& start, int depth) {
@@ -148,9 +264,16 @@ void LevelSolver::TakeMoreCoins(Solution& best) {
     // Pick-ups left along the way, left to right, one try per place.
     std::vector<engine::Vector2> targets = best.outcome.pickupsLeft;
     std::sort(targets.begin(), targets.end(), [](engine::Vector2 a, engine::Vector2 b) { return a.x < b.x; });
+    // Three stars with some coins to spare, so that a run a few frames off still has them.
+    const auto plenty = [&best] {
+        const int total = best.outcome.totalCoins;
+        const int threeStars = (3 * total + 3) / 4;
+        return best.outcome.stars >= 3 &&
+               best.outcome.coins >= std::min(total, threeStars + std::max(2, total / 10));
+    };
     float lastX = -1e9f;
     for (const engine::Vector2 target : targets) {
-        if (OutOfTime() || best.outcome.stars >= 3) {
+        if (OutOfTime() || plenty()) {
             return;
         }
         if (target.x < lastX + 1.0f) {
@@ -178,7 +301,8 @@ void LevelSolver::TakeMoreCoins(Solution& best) {
                     continue;
                 }
                 Solution next{With(best.plan, touch), {}};
-                next.outcome = Try(next.plan);
+                ++trials_;
+                next.outcome = trial_.Run(next.plan, 6000, {&best.outcome, touch.releaseFrame + 1});
                 // Only a touch that has more coins by its trouble than the best run had by then is worth
                 // finding the rest again for.
                 if (!next.outcome.finished() && next.outcome.bestX > target.x + 1.0f &&
@@ -195,8 +319,16 @@ void LevelSolver::TakeMoreCoins(Solution& best) {
                         next = std::move(*done);
                     }
                 }
+                // A coin touch whose slips send the runner elsewhere would cost more finishes than it
+                // brings coins.
                 if (Better(next.outcome, next.plan.touches.size(), best.outcome, best.plan.touches.size()) &&
-                    next.outcome.coins > best.outcome.coins) {
+                    next.outcome.coins > best.outcome.coins &&
+                    Steadiness(best.plan, touch, next.outcome) >= kSteadyCoinTouch) {
+                    // A run that ended on coming back onto the best one's way is played whole: the next
+                    // pick-ups are looked for along it.
+                    if (next.outcome.joined) {
+                        next.outcome = Try(next.plan);
+                    }
                     best = std::move(next);
                     improved = true;
                     break;
@@ -219,29 +351,60 @@ std::optional<Solution> LevelSolver::Solve(std::chrono::duration<double> budget)
     return best;
 }
 
+bool LevelSolver::StillFinishes(const Solution& solution, const TouchPlan& plan, int movedFrom) const {
+    return trial_.Run(plan, 6000, {&solution.outcome, movedFrom}).finished();
+}
+
+Slack LevelSolver::Probe(const Solution& solution, std::size_t i, bool press, int step) const {
+    const std::vector<TouchPlan::Touch>& touches = solution.plan.touches;
+    const TouchPlan::Touch t = touches[i];
+    // How far this end may move before it meets the touch's other end or a neighbour: held at least a
+    // frame, a frame without a touch before the press and after the release.
+    const int before = i == 0 ? 1 : touches[i - 1].releaseFrame + 1;
+    const int after = i + 1 == touches.size() ? 1 << 20 : touches[i + 1].pressFrame - 1;
+    const int room = press ? (step < 0 ? t.pressFrame - before : t.releaseFrame - 1 - t.pressFrame)
+                           : (step < 0 ? t.releaseFrame - 1 - t.pressFrame : after - t.releaseFrame);
+    // Every frame near the touch, then wider steps: a window's edge matters most when it is near.
+    constexpr int kOffsets[] = {1, 2, 3, 4, 5, 6, 8, 11, kMarginProbe};
+    Slack slack;
+    for (int offset : kOffsets) {
+        const bool last = offset >= room;
+        offset = std::min(offset, room);
+        if (offset <= slack.frames) {
+            break;
+        }
+        TouchPlan plan = solution.plan;
+        (press ? plan.touches[i].pressFrame : plan.touches[i].releaseFrame) += step * offset;
+        // The run is its old self again once the moved touch is over and the runner is back on its way.
+        const int over = std::max(plan.touches[i].releaseFrame, t.releaseFrame) + 1;
+        if (!StillFinishes(solution, plan, over)) {
+            return slack;
+        }
+        slack.frames = offset;
+        if (last) {
+            slack.open = room < kMarginProbe;
+            return slack;
+        }
+    }
+    return slack;
+}
+
+TouchMargin LevelSolver::MarginOf(const Solution& solution, std::size_t i) const {
+    TouchMargin m;
+    m.pressFrame = solution.plan.touches[i].pressFrame;
+    m.releaseFrame = solution.plan.touches[i].releaseFrame;
+    m.x = solution.outcome.XAt(m.pressFrame);
+    m.pressEarlier = Probe(solution, i, true, -1);
+    m.pressLater = Probe(solution, i, true, +1);
+    m.releaseEarlier = Probe(solution, i, false, -1);
+    m.releaseLater = Probe(solution, i, false, +1);
+    return m;
+}
+
 std::vector<TouchMargin> LevelSolver::Margins(const Solution& solution) const {
     std::vector<TouchMargin> margins;
-    const auto finishesMoved = [&](std::size_t i, int by) {
-        TouchPlan plan = solution.plan;
-        TouchPlan::Touch& t = plan.touches[i];
-        t.pressFrame += by;
-        t.releaseFrame += by;
-        const bool clear =
-            (i == 0 || plan.touches[i - 1].releaseFrame < t.pressFrame - 1) &&
-            (i + 1 == plan.touches.size() || t.releaseFrame < plan.touches[i + 1].pressFrame - 1) &&
-            t.pressFrame > 0;
-        return clear && trial_.Run(plan).finished();
-    };
     for (std::size_t i = 0; i < solution.plan.touches.size(); ++i) {
-        TouchMargin m;
-        m.pressFrame = solution.plan.touches[i].pressFrame;
-        while (m.earlier < kMarginProbe && finishesMoved(i, -(m.earlier + 1))) {
-            ++m.earlier;
-        }
-        while (m.later < kMarginProbe && finishesMoved(i, m.later + 1)) {
-            ++m.later;
-        }
-        margins.push_back(m);
+        margins.push_back(MarginOf(solution, i));
     }
     return margins;
 }
@@ -249,13 +412,19 @@ std::vector<TouchMargin> LevelSolver::Margins(const Solution& solution) const {
 Solution LevelSolver::Centre(const Solution& solution, std::vector<TouchMargin>& margins) const {
     Solution centred = solution;
     for (std::size_t i = 0; i < centred.plan.touches.size() && i < margins.size(); ++i) {
-        const int by = (margins[i].later - margins[i].earlier) / 2;
-        if (by == 0) {
+        // The middle of what was measured; a side that met only a neighbour is not pulled towards.
+        const TouchMargin& m = margins[i];
+        const int pressBy = (m.pressLater.frames - m.pressEarlier.frames) / 2;
+        const int releaseBy = (m.releaseLater.frames - m.releaseEarlier.frames) / 2;
+        if (pressBy == 0 && releaseBy == 0) {
             continue;
         }
         TouchPlan plan = centred.plan;
-        plan.touches[i].pressFrame += by;
-        plan.touches[i].releaseFrame += by;
+        plan.touches[i].pressFrame += pressBy;
+        plan.touches[i].releaseFrame += releaseBy;
+        if (plan.touches[i].releaseFrame <= plan.touches[i].pressFrame) {
+            continue;
+        }
         TrialOutcome o = trial_.Run(plan);
         if (o.finished() && o.stars >= centred.outcome.stars) {
             centred = {std::move(plan), std::move(o)};

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace solver {
 
@@ -45,8 +46,30 @@ void NotePickupsLeft(const engine::World& world, TrialOutcome& out) {
 LevelTrial::LevelTrial(std::filesystem::path contentDir, std::string scene, std::filesystem::path overlayDir)
     : contentDir_(std::move(contentDir)), scene_(std::move(scene)), overlayDir_(std::move(overlayDir)) {}
 
-TrialOutcome LevelTrial::Run(const engine::TouchPlan& plan, int frameLimit) const {
-    engine::Log::SetEcho(false);
+namespace {
+
+// Whether the runner stands in frame `i` of `reference` where it stands now (the last of `out`'s frames),
+// running the same way: its speed on the ground swings about the run speed frame by frame, and the swing
+// it settles into on landing decides how far it gets from then on, so the last two steps must match too.
+bool OnTheWayOf(const TrialOutcome& reference, const TrialOutcome& out, std::size_t i) {
+    constexpr float kSamePlace = 0.02f;
+    constexpr float kSameHeight = 0.01f;
+    constexpr float kSameStep = 1e-4f;
+    const std::vector<float>& x = out.path;
+    const std::vector<float>& rx = reference.path;
+    if (i < 2 || i >= rx.size() || i + 1 != x.size() || out.groundedPath[i] == 0 ||
+        reference.groundedPath[i] == 0) {
+        return false;
+    }
+    return std::abs(rx[i] - x[i]) < kSamePlace && std::abs(reference.pathY[i] - out.pathY[i]) < kSameHeight &&
+           std::abs((rx[i] - rx[i - 1]) - (x[i] - x[i - 1])) < kSameStep &&
+           std::abs((rx[i - 1] - rx[i - 2]) - (x[i - 1] - x[i - 2])) < kSameStep;
+}
+
+} // namespace
+
+TrialOutcome LevelTrial::Run(const engine::TouchPlan& plan, int frameLimit, TrialJoin join) const {
+    engine::Log::SetEcho(std::getenv("LEVEL_TRIAL_LOG") != nullptr);
     if (overlayDir_.empty()) {
         engine::Content::SetRoots({contentDir_});
     } else {
@@ -101,9 +124,12 @@ TrialOutcome LevelTrial::Run(const engine::TouchPlan& plan, int frameLimit) cons
         out.coinPath.push_back(out.coins);
         out.totalCoins = level->totalCoins;
         out.endFrame = frame;
-        if (controller != nullptr && controller->collisionState.below) {
+        const bool grounded = controller != nullptr && controller->collisionState.below;
+        if (grounded) {
             out.lastGroundedFrame = frame;
         }
+        out.groundedPath.push_back(grounded ? 1 : 0);
+        out.statePath.push_back(static_cast<std::uint8_t>(player->state()));
         if (player->state() == game::PlayerState::LeftWall ||
             player->state() == game::PlayerState::RightWall) {
             out.wallSlideFrames.push_back(frame);
@@ -116,6 +142,18 @@ TrialOutcome LevelTrial::Run(const engine::TouchPlan& plan, int frameLimit) cons
         if (player->state() == game::PlayerState::Dead ||
             level->playerHealth < game::LevelManager::kStartHealth) {
             out.end = TrialEnd::Died;
+            break;
+        }
+        if (join.reference != nullptr && frame >= join.fromFrame &&
+            out.firstLevelFrame == join.reference->firstLevelFrame &&
+            OnTheWayOf(*join.reference, out, out.path.size() - 1)) {
+            // From here on the run takes what the reference took.
+            const TrialOutcome& r = *join.reference;
+            out.end = r.end;
+            out.coins += r.coins - r.CoinsAt(frame);
+            out.stars = r.finished() ? game::LevelManager::StarCount(out.coins, out.totalCoins) : 0;
+            out.endFrame = r.endFrame;
+            out.joined = true;
             break;
         }
         out.bestY = std::max(out.bestY, y);

@@ -8,6 +8,7 @@
 #include "engine/core/math.hpp"
 #include "engine/input/touch_plan.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,9 +38,11 @@ struct TrialOutcome {
     std::vector<int> wallSlideFrames;
     std::vector<float>
         path; // the runner's x in each frame from the level's first (path[0]: frame firstLevelFrame)
-    int firstLevelFrame = 0;   // the first frame with the level built
-    std::vector<float> pathY;  // the runner's y in the same frames
-    std::vector<int> coinPath; // coins taken by each of the same frames
+    int firstLevelFrame = 0;             // the first frame with the level built
+    std::vector<float> pathY;            // the runner's y in the same frames
+    std::vector<int> coinPath;           // coins taken by each of the same frames
+    std::vector<char> groundedPath;      // whether the runner stood on something in the same frames
+    std::vector<std::uint8_t> statePath; // the runner's state (a game::PlayerState) in the same frames
     // Coins still lying there when the run ended (x, y).
     std::vector<engine::Vector2> coinsLeft;
     // Those coins and every surprise box and coin machine (whether one is spent does not show from
@@ -53,7 +56,16 @@ struct TrialOutcome {
     float BestYFrom(int frame) const;
     // The last frame in which the runner moved (a hundredth of a unit or more) from the frame before.
     int LastMoveFrame() const;
+    bool joined = false; // ended early on coming back onto a reference run's way (TrialJoin)
     bool finished() const { return end == TrialEnd::Finished; }
+};
+
+// A run that may end early: once, at or after `fromFrame`, the runner stands on the ground where the
+// reference run stood in the same frame, it goes on as the reference did (the runner's way on from there
+// does not depend on how it got there), and it ends as the reference ended.
+struct TrialJoin {
+    const TrialOutcome* reference = nullptr;
+    int fromFrame = 0;
 };
 
 class LevelTrial {
@@ -68,7 +80,7 @@ public:
     LevelTrial(std::filesystem::path contentDir, std::string scene, std::filesystem::path overlayDir = {});
 
     // Plays `plan` from the start until the run ends or `frameLimit` frames have run.
-    TrialOutcome Run(const engine::TouchPlan& plan, int frameLimit = 6000) const;
+    TrialOutcome Run(const engine::TouchPlan& plan, int frameLimit = 6000, TrialJoin join = {}) const;
     // Frames simulated by every Run so far (the bench's speed).
     long long framesSimulated() const { return framesSimulated_; }
 

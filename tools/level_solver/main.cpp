@@ -4,14 +4,20 @@
 //   level-solver [--content-dir DIR] [--out-dir DIR] [--budget SECONDS] [--no-margins] LEVEL...
 //   level-solver --replay FILE [--content-dir DIR] [--no-margins] LEVEL   (an input file: its outcome,
 //   margins)
+//   level-solver --fairness [--runs N] [--jitter K,K...] [--jobs J] [--solutions DIR] [LEVEL...]
+//   (the fairness table of the shipped solutions; every level when none is named)
+//   level-solver --envelope   (the runner's jumps by hold length, measured on the jump lab)
 //
 // LEVEL is a level scene name ("Level12"). Exit 0 when every level was solved (or the replay finished),
 // 1 when one was not, 2 on a bad command line.
 
+#include "fairness_table.hpp"
+#include "jump_envelope.hpp"
 #include "level_solver.hpp"
 
 #include "engine/core/content.hpp"
 #include "engine/input/input_script.hpp"
+#include "game/scenes/scene_list.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -29,7 +35,10 @@ int Usage(const char* why) {
     std::fprintf(stderr,
                  "level-solver: %s\nusage: level-solver [--content-dir DIR] [--out-dir DIR] "
                  "[--budget SECONDS] [--no-margins] LEVEL...\n"
-                 "       level-solver --replay FILE [--content-dir DIR] LEVEL\n",
+                 "       level-solver --replay FILE [--content-dir DIR] LEVEL\n"
+                 "       level-solver --fairness [--runs N] [--jitter K,K...] [--jobs J] [--solutions DIR] "
+                 "[LEVEL...]\n"
+                 "       level-solver --envelope\n",
                  why);
     return 2;
 }
@@ -53,27 +62,38 @@ void PrintOutcome(const std::string& level, const solver::TrialOutcome& o) {
                 o.endFrame, o.stars, o.coins, o.totalCoins);
 }
 
-// The margins of each touch, the smallest, and the median of the decisive ones: a touch that may move the
-// whole probe either way without losing the finish decides nothing, and counting it would make a level
-// with many such touches (coin jumps, slow wall slides) look easier than its hard spots are.
+// Each decisive touch's windows (the frames its press, and its release, may land in with the rest exact),
+// the smallest and the median, and the tightest touches with their x: a touch that may move the whole
+// probe every way decides nothing, and counting it would make a level with many such touches (coin jumps,
+// slow wall slides) look easier than its hard spots are.
 void PrintMargins(const std::string& level, const std::vector<solver::TouchMargin>& m) {
-    std::vector<int> decisive;
-    int smallest = 2 * solver::LevelSolver::kMarginProbe;
-    std::string each;
+    constexpr int probe = solver::LevelSolver::kMarginProbe;
+    std::vector<const solver::TouchMargin*> decisive;
     for (const solver::TouchMargin& t : m) {
-        smallest = std::min(smallest, t.frames());
-        if (t.frames() < 2 * solver::LevelSolver::kMarginProbe) {
-            decisive.push_back(t.frames());
+        if (t.Decisive(probe)) {
+            decisive.push_back(&t);
         }
-        char one[48];
-        std::snprintf(one, sizeof one, " %d:-%d/+%d", t.pressFrame, t.earlier, t.later);
-        each += one;
     }
-    std::sort(decisive.begin(), decisive.end());
-    std::printf("%s: margin min %d, median %d frames over %zu decisive touches of %zu (touch "
-                "frame:-earlier/+later)%s\n",
-                level.c_str(), m.empty() ? 0 : smallest, decisive.empty() ? 0 : decisive[decisive.size() / 2],
-                decisive.size(), m.size(), each.c_str());
+    std::sort(decisive.begin(), decisive.end(),
+              [](const auto* a, const auto* b) { return a->Window(probe) < b->Window(probe); });
+    std::printf("%s: window min %d, median %d frames over %zu decisive touches of %zu (each the smaller of "
+                "the press's and the release's, the rest exact; %d is no limit)\n",
+                level.c_str(), decisive.empty() ? 2 * probe + 1 : decisive.front()->Window(probe),
+                decisive.empty() ? 2 * probe + 1 : decisive[decisive.size() / 2]->Window(probe),
+                decisive.size(), m.size(), 2 * probe + 1);
+    const auto side = [](const solver::Slack& s) {
+        return s.open ? std::string("*") : std::to_string(s.frames);
+    };
+    std::printf(
+        "%s: tightest (frame at x: press -earlier/+later, release -earlier/+later; * only a neighbour "
+        "stops it):",
+        level.c_str());
+    for (std::size_t i = 0; i < decisive.size() && i < 6; ++i) {
+        const solver::TouchMargin& t = *decisive[i];
+        std::printf(" %d at %.1f: -%s/+%s, -%s/+%s;", t.pressFrame, t.x, side(t.pressEarlier).c_str(),
+                    side(t.pressLater).c_str(), side(t.releaseEarlier).c_str(), side(t.releaseLater).c_str());
+    }
+    std::printf("\n");
 }
 
 int Replay(const fs::path& content, const std::string& level, const std::string& file, bool margins) {
@@ -102,6 +122,8 @@ int main(int argc, char** argv) {
     std::string replay;
     double budget = 60.0;
     bool margins = true;
+    bool fairness = false;
+    solver::FairnessOptions fair;
     std::vector<std::string> levels;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -118,6 +140,37 @@ int main(int argc, char** argv) {
             if (end == nullptr || *end != '\0' || !(budget > 0.0)) {
                 return Usage("--budget needs a positive number of seconds");
             }
+        } else if (a == "--envelope") {
+            const solver::JumpLab lab(content,
+                                      fs::path(SEASONS_SOURCE_DIR) / "tools" / "level_solver" / "jump_lab");
+            solver::PrintEnvelope(lab.Measure());
+            return 0;
+        } else if (a == "--fairness") {
+            fairness = true;
+        } else if (a == "--runs" && hasValue) {
+            fair.runs = std::atoi(argv[++i]);
+            if (fair.runs <= 0) {
+                return Usage("--runs needs a positive whole number");
+            }
+        } else if (a == "--jobs" && hasValue) {
+            fair.jobs = std::atoi(argv[++i]);
+            if (fair.jobs <= 0) {
+                return Usage("--jobs needs a positive whole number");
+            }
+        } else if (a == "--jitter" && hasValue) {
+            fair.noises.clear();
+            std::string list = argv[++i];
+            for (std::size_t at = 0; at <= list.size();) {
+                const std::size_t comma = std::min(list.find(',', at), list.size());
+                const int k = std::atoi(list.substr(at, comma - at).c_str());
+                if (k <= 0) {
+                    return Usage("--jitter needs positive whole numbers of frames, comma-separated");
+                }
+                fair.noises.push_back(k);
+                at = comma + 1;
+            }
+        } else if (a == "--solutions" && hasValue) {
+            fair.solutions = argv[++i];
         } else if (a == "--no-margins") {
             margins = false;
         } else if (!a.empty() && a[0] != '-') {
@@ -125,6 +178,21 @@ int main(int argc, char** argv) {
         } else {
             return Usage(("unknown option or missing value: " + a).c_str());
         }
+    }
+    if (fairness) {
+        fair.content = content;
+        if (fair.solutions.empty()) {
+            fair.solutions = content / "levels" / "solutions";
+        }
+        if (levels.empty()) {
+            levels.push_back("TutorialScene");
+            for (const std::string& name : game::SceneNames()) {
+                if (game::LevelOfScene(name)) {
+                    levels.push_back(name);
+                }
+            }
+        }
+        return solver::PrintFairnessTable(levels, fair);
     }
     if (levels.empty()) {
         return Usage("no level named");

@@ -209,6 +209,21 @@ void Ads::UpdateVideo(World& world) {
     }
 }
 
+void Ads::Draw(World& world) {
+    Renderer* renderer = world.Find<Renderer>();
+    if (renderer == nullptr) {
+        return;
+    }
+    Bounds banner;
+    if (!BannerOnScreen(banner)) {
+        renderer->SetBannerStrip(0.0f, 0.0f);
+    } else if (banner.min().y <= 0.0f) {
+        renderer->SetBannerStrip(banner.max().y, 0.0f);
+    } else {
+        renderer->SetBannerStrip(0.0f, screenSize().y - banner.min().y);
+    }
+}
+
 void Ads::CloseVideo() {
     if (!showing_) {
         return;
@@ -246,6 +261,22 @@ const BannerView* Ads::visibleBanner() const {
         }
     }
     return nullptr;
+}
+
+bool Ads::BannerOnScreen(Bounds& where) const {
+    const BannerView* banner = visibleBanner();
+    if (banner == nullptr) {
+        return false;
+    }
+    // Banner sizes are in units of a 1280-wide screen; the banner spans its edge's middle.
+    const Vector2 screen = screenSize();
+    const float scale = screen.x / kReferenceWidth;
+    const Vector2 size{static_cast<float>(banner->size().width) * scale,
+                       static_cast<float>(banner->size().height) * scale};
+    const float top = banner->position() == AdPosition::Bottom ? screen.y - size.y : 0.0f;
+    const Vector2 topLeft{(screen.x - size.x) * 0.5f, top};
+    where = Bounds::FromMinMax(topLeft, topLeft + size);
+    return true;
 }
 
 Vector2 Ads::screenSize() const {

@@ -58,6 +58,9 @@ public:
     // After input, before the user interface takes its taps: a video on the screen takes them first.
     int Order() const override { return -95; }
     void BeginFrame(World& world) override;
+    // Before the render subsystem draws: the strip the visible banner covers is kept free of the view of
+    // a camera that asks for it.
+    void Draw(World& world) override;
 
     void SetMode(HouseNetworkMode mode) { mode_ = mode; }
     HouseNetworkMode mode() const { return mode_; }
@@ -77,6 +80,8 @@ public:
     // --- What the house network shows ---
     // The banner drawn at the bottom edge (the newest visible one), or null.
     const BannerView* visibleBanner() const;
+    // Where the visible banner lies on the screen, in pixels from the top-left; false when none shows.
+    bool BannerOnScreen(Bounds& where) const;
     // The rewarded video on the screen, or null.
     const RewardedAd* showingVideo() const { return showing_.get(); }
     // Seconds left until the video on the screen earns its reward (0 once earned).

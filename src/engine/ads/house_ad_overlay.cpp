@@ -43,18 +43,16 @@ void HouseAdOverlay::DrawOverlay(DrawList& list) {
 }
 
 void HouseAdOverlay::DrawBanner(DrawList& list) const {
-    const BannerView* banner = ads_.visibleBanner();
-    if (banner == nullptr) {
+    Bounds where;
+    if (!ads_.BannerOnScreen(where)) {
         return;
     }
+    const BannerView* banner = ads_.visibleBanner();
     const float scale = list.screenSize.x / kReferenceWidth;
-    const Vector2 size{static_cast<float>(banner->size().width) * scale,
-                       static_cast<float>(banner->size().height) * scale};
-    const float top = banner->position() == AdPosition::Bottom ? list.screenSize.y - size.y : 0.0f;
-    const Vector2 topLeft{(list.screenSize.x - size.x) * 0.5f, top};
+    const Vector2 topLeft = where.min();
     const Sprite& picture = banners_[static_cast<std::size_t>(banner->creative() % kBannerCreatives)];
     AddQuad(list, picture ? picture : Sprite::Plain({1.0f, 1.0f}), picture ? Color::White() : kBadge, topLeft,
-            size);
+            where.size());
     // The badge that marks every house ad as a test ad.
     const Vector2 badgeSize{110.0f * scale, 28.0f * scale};
     const Vector2 badgeAt{topLeft.x + 8.0f * scale, topLeft.y + 6.0f * scale};

@@ -15,6 +15,10 @@ public:
 
     float orthographicSize = 5.0f; // half the view's height in world units
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // While a banner strip is reserved (Renderer::SetBannerStrip), the view is drawn whole in the rest
+    // of the screen, scaled down and letterboxed at the sides, and the canvases with it: the world it
+    // sees stays the same, and nothing of it lies under the banner.
+    bool clearOfBanner = false;
 
     // The view's width over its height.
     float aspect() const { return kAspect; }

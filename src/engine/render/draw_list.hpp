@@ -38,6 +38,9 @@ struct DrawList {
     Bounds view; // the main camera's view in world units
     Color background = Color::Black();
     Vector2 screenSize{1280.0f, 720.0f}; // the screen the screen items were laid out for
+    // Where on that screen the view is drawn, in its pixels from the top-left: all of it, or the part
+    // left above or below a banner strip (see Camera::clearOfBanner). Empty: all of it.
+    Bounds viewport;
     // The handle of the scene it was drawn from (0: none). A painter lets go of the pictures of a scene
     // that is no longer shown once a list of another scene comes.
     int scene = 0;

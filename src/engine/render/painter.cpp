@@ -612,18 +612,29 @@ Painter::Stats Painter::Paint(const DrawList& list, int width, int height) {
         paintedScene_ = list.scene;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const float fx = static_cast<float>(width) / list.screenSize.x;
+    const float fy = static_cast<float>(height) / list.screenSize.y;
+    // The view's place in the output, on whole pixels.
+    const bool allOfIt = list.viewport.size().x <= 0.0f || list.viewport.size().y <= 0.0f;
+    const Vector2 portMin = allOfIt ? Vector2{} : list.viewport.min();
+    const Vector2 portSize = allOfIt ? list.screenSize : list.viewport.size();
+    const SDL_Rect port{
+        static_cast<int>(std::lround(portMin.x * fx)), static_cast<int>(std::lround(portMin.y * fy)),
+        static_cast<int>(std::lround(portSize.x * fx)), static_cast<int>(std::lround(portSize.y * fy))};
+    const bool wholeOutput = port.x == 0 && port.y == 0 && port.w == width && port.h == height;
     const Vector2 lo = list.view.min();
     const Vector2 hi = list.view.max();
-    const float sx = static_cast<float>(width) / (hi.x - lo.x);
-    const float sy = static_cast<float>(height) / (hi.y - lo.y);
+    const float sx = static_cast<float>(port.w) / (hi.x - lo.x);
+    const float sy = static_cast<float>(port.h) / (hi.y - lo.y);
+    const Vector2 origin{static_cast<float>(port.x), static_cast<float>(port.y)};
     // Corners land on whole pixels, so that neighbouring tiles share their edge exactly.
     const auto toView = [&](Vector2 p) {
-        return Vector2{std::round((p.x - lo.x) * sx), std::round((hi.y - p.y) * sy)};
+        return Vector2{origin.x + std::round((p.x - lo.x) * sx), origin.y + std::round((hi.y - p.y) * sy)};
     };
     // Black bars outside the view, the camera's background inside it; neither shows when an opaque
     // backdrop covers the view and the view is all of the output.
     bool covered = false;
-    if (list.hasCamera && !list.world.empty()) {
+    if (list.hasCamera && !list.world.empty() && wholeOutput) {
         const DrawItem& first = list.world.front();
         const Vector2 corners[4] = {toView(first.corners[0]), toView(first.corners[1]),
                                     toView(first.corners[2]), toView(first.corners[3])};
@@ -641,15 +652,19 @@ Painter::Stats Painter::Paint(const DrawList& list, int width, int height) {
             const SDL_Color bg = ToSdl(list.background);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-            const SDL_Rect all{0, 0, width, height};
-            SDL_RenderFillRect(renderer_, &all);
+            SDL_RenderFillRect(renderer_, &port);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             ++stats_.drawCalls;
         }
+        // The world's items that stick out of the view stay out of the bars beside it.
+        if (!wholeOutput) {
+            SDL_RenderSetClipRect(renderer_, &port);
+        }
         PaintItems(list.world, toView, 1.0f);
+        if (!wholeOutput) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
     }
-    const float fx = static_cast<float>(width) / list.screenSize.x;
-    const float fy = static_cast<float>(height) / list.screenSize.y;
     PaintItems(
         list.screen,
         [&](Vector2 p) {

@@ -1,11 +1,12 @@
 #pragma once
 // Draws a frame's draw list on an SDL renderer: the camera's background, the world items mapped through
-// the camera's view, then the screen items, back to front. Pictures become textures on first use and text
-// labels are rasterised when their text or look changes. Pictures are kept while their scene is shown:
-// when the first list of another scene comes, the pictures it neither draws nor asked for while it was
-// built (see ImageStore::MarkAskedFor) are let go before its own are read, so that two scenes' pictures
-// are not held at once (one let go and drawn later is read again); the smoothed copies that first frame
-// did not use go after it.
+// the camera's view into the list's viewport (black bars beside a viewport smaller than the output),
+// then the screen items, back to front. Pictures become textures on first use and text labels are
+// rasterised when their text or look changes. Pictures are kept while their scene is shown: when the
+// first list of another scene comes, the pictures it neither draws nor asked for while it was built (see
+// ImageStore::MarkAskedFor) are let go before its own are read, so that two scenes' pictures are not held
+// at once (one let go and drawn later is read again); the smoothed copies that first frame did not use go
+// after it.
 //
 // How quads go out depends on the renderer. On a graphics card, runs of quads from the same picture go out
 // as one SDL_RenderGeometry call. SDL's software renderer gains nothing from batching and rasterises

@@ -5,6 +5,7 @@
 #include "engine/render/drawable.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -125,11 +126,36 @@ bool Renderer::InOrder(const Drawable* a, const Drawable* b) {
                                               : a->sequence_ < b->sequence_;
 }
 
+void Renderer::SetScreenSize(Vector2 size) {
+    list_.screenSize = size;
+    viewport_ = ViewportFor(mainCamera());
+}
+
+void Renderer::SetBannerStrip(float top, float bottom) {
+    bannerTop_ = std::max(0.0f, top);
+    bannerBottom_ = std::max(0.0f, bottom);
+}
+
+Bounds Renderer::ViewportFor(const Camera* camera) const {
+    const Vector2 screen = list_.screenSize;
+    const float room = screen.y - bannerTop_ - bannerBottom_;
+    if (camera == nullptr || !camera->clearOfBanner || room >= screen.y || room <= 0.0f) {
+        return Bounds::FromMinMax({0.0f, 0.0f}, screen);
+    }
+    // Whole pixels, so that the tiles keep meeting on pixel edges.
+    const Vector2 size{std::round(screen.x * room / screen.y), std::round(room)};
+    const Vector2 min{std::round((screen.x - size.x) * 0.5f), std::round(bannerTop_)};
+    return Bounds::FromMinMax(min, min + size);
+}
+
 void Renderer::Draw(World& world) {
     list_.Clear();
     list_.scene = world.activeScene().handle;
     stats_ = {};
-    if (const Camera* camera = mainCamera()) {
+    const Camera* main = mainCamera();
+    viewport_ = ViewportFor(main);
+    list_.viewport = viewport_;
+    if (const Camera* camera = main) {
         list_.hasCamera = true;
         list_.view = camera->viewBounds();
         list_.background = camera->backgroundColor;

@@ -10,7 +10,8 @@
 //
 // Draw phase: the main camera's view and background, then the drawables that meet the view in sorting
 // order (ties: the order they were enabled), then the overlays (the user interface) in screen space. The
-// list is only data; a painter draws it when there is a window or a screenshot.
+// list is only data; a painter draws it when there is a window or a screenshot. The viewport (where the
+// view and the canvases go on the screen) is settled first, so that the whole frame agrees on it.
 
 #include "engine/core/subsystem.hpp"
 #include "engine/render/draw_list.hpp"
@@ -40,9 +41,16 @@ public:
     const DrawList& drawList() const { return list_; }
     Camera* mainCamera() const;
 
-    // The letterboxed view in screen pixels: where the user interface is laid out and touches land.
-    void SetScreenSize(Vector2 size) { list_.screenSize = size; }
+    // The letterboxed view in screen pixels: where touches land and the overlays draw.
+    void SetScreenSize(Vector2 size);
     Vector2 screenSize() const { return list_.screenSize; }
+    // The heights in screen pixels of the strips along the screen's top and bottom that a banner covers
+    // (0: none); set before each draw phase.
+    void SetBannerStrip(float top, float bottom);
+    // Where the main camera's view and the canvases were drawn in the last draw phase, in screen pixels:
+    // the whole screen, or the largest part of its shape between the banner strips, centred across, when
+    // the main camera keeps clear of the banner.
+    const Bounds& viewport() const { return viewport_; }
 
     void AddOverlay(Overlay* overlay);
     void RemoveOverlay(Overlay* overlay);
@@ -67,6 +75,7 @@ private:
     void Add(Camera& c);
     void Remove(Camera& c);
     static void Notify(Drawable& d, bool visible);
+    Bounds ViewportFor(const Camera* camera) const;
     static bool InOrder(const Drawable* a, const Drawable* b);
     void Compact();
 
@@ -79,6 +88,9 @@ private:
     Stats stats_;
     std::uint32_t nextSequence_ = 1;
     std::uint32_t seed_ = 12345u;
+    Bounds viewport_{{640.0f, 360.0f}, {640.0f, 360.0f}};
+    float bannerTop_ = 0.0f;
+    float bannerBottom_ = 0.0f;
     bool dirty_ = false;
     bool resort_ = true; // drawables came or went since sorted_ was built
     // The bounds found by the visibility check still hold in the draw phase: no hook ran and nothing moved.

@@ -29,8 +29,12 @@ Bounds TileMapRenderer::bounds() const {
     if (tiles == nullptr || tiles->width() == 0) {
         return {sceneObject().position().xy(), {}};
     }
-    const Vector2 lo{static_cast<float>(tiles->origin().x), static_cast<float>(tiles->origin().y)};
+    Vector2 lo{static_cast<float>(tiles->origin().x), static_cast<float>(tiles->origin().y)};
     const Vector2 hi = lo + Vector2{static_cast<float>(tiles->width()), static_cast<float>(tiles->height())};
+    if (repeatFirstColumn) {
+        // Far enough for any view: a camera is never this far left of a map.
+        lo.x -= static_cast<float>(kRepeatedColumns);
+    }
     return TransformBounds(sceneObject().localToWorld(), Bounds::FromMinMax(lo, hi));
 }
 
@@ -44,7 +48,8 @@ void TileMapRenderer::AddDrawItems(DrawList& list, const Bounds& view) const {
     const Bounds local = TransformBounds(sceneObject().localToWorld().Inverse(), view);
     const Cell origin = tiles->origin();
     CellWindow window;
-    window.x0 = std::max(0, static_cast<int>(std::floor(local.min().x)) - origin.x);
+    const int firstColumn = repeatFirstColumn ? -kRepeatedColumns : 0;
+    window.x0 = std::max(firstColumn, static_cast<int>(std::floor(local.min().x)) - origin.x);
     window.y0 = std::max(0, static_cast<int>(std::floor(local.min().y)) - origin.y);
     window.x1 = std::min(tiles->width() - 1, static_cast<int>(std::floor(local.max().x)) - origin.x);
     window.y1 = std::min(tiles->height() - 1, static_cast<int>(std::floor(local.max().y)) - origin.y);
@@ -66,6 +71,19 @@ void TileMapRenderer::AddDrawItems(DrawList& list, const Bounds& view) const {
     list.world.insert(list.world.end(), quads_.begin(), quads_.end());
 }
 
+int TileMapRenderer::TileAt(const TileMap& tiles, int gx, int gy) const {
+    if (gx >= 0) {
+        return tiles.IdAt(gx, gy);
+    }
+    const int id = tiles.IdAt(0, gy);
+    for (const TileSwap& swap : repeatedAs) {
+        if (swap.from == id) {
+            return swap.to;
+        }
+    }
+    return id;
+}
+
 void TileMapRenderer::MakeQuads(const TileMap& tiles, const Tileset& tileset,
                                 const CellWindow& window) const {
     quads_.clear();
@@ -80,7 +98,7 @@ void TileMapRenderer::MakeQuads(const TileMap& tiles, const Tileset& tileset,
             continue;
         }
         for (int gx = window.x0; gx <= window.x1; ++gx) {
-            const int id = tiles.IdAt(gx, gy);
+            const int id = TileAt(tiles, gx, gy);
             if (id < 0) {
                 continue;
             }

@@ -26,12 +26,13 @@ float Canvas::ScaleFactor(Vector2 screen) const {
     return scale_;
 }
 
-Vector2 Canvas::screenSize() const {
+Bounds Canvas::screenArea() const {
     if (renderer_ == nullptr) {
         // The world keeps its subsystems for its whole life, so one found stays.
         renderer_ = world().Find<Renderer>();
     }
-    return renderer_ != nullptr ? renderer_->screenSize() : kReferenceResolution;
+    return renderer_ != nullptr ? renderer_->viewport()
+                                : Bounds::FromMinMax({0.0f, 0.0f}, kReferenceResolution);
 }
 
 Vector2 Canvas::size() const {
@@ -40,18 +41,22 @@ Vector2 Canvas::size() const {
 }
 
 std::array<Vector2, 4> Canvas::ScreenCorners(const UiBox& box) const {
-    // The screen and its scale read once for all four corners.
-    const Vector2 screen = screenSize();
+    // The screen area and its scale read once for all four corners.
+    const Bounds area = screenArea();
+    const Vector2 screen = area.size();
     const float s = ScaleFactor(screen);
-    const Vector2 topLeft{box.min.x * s, screen.y - box.max.y * s};
-    const Vector2 bottomRight{box.max.x * s, screen.y - box.min.y * s};
+    const Vector2 at = area.min();
+    const Vector2 topLeft{at.x + box.min.x * s, at.y + screen.y - box.max.y * s};
+    const Vector2 bottomRight{at.x + box.max.x * s, at.y + screen.y - box.min.y * s};
     return {topLeft, Vector2{bottomRight.x, topLeft.y}, bottomRight, Vector2{topLeft.x, bottomRight.y}};
 }
 
 Vector2 Canvas::ScreenToCanvas(Vector2 q) const {
-    const Vector2 screen = screenSize();
+    const Bounds area = screenArea();
+    const Vector2 screen = area.size();
     const float s = ScaleFactor(screen);
-    return {q.x / s, (screen.y - q.y) / s};
+    const Vector2 at = area.min();
+    return {(q.x - at.x) / s, (screen.y - (q.y - at.y)) / s};
 }
 
 void Canvas::OnEnable() {

@@ -1,8 +1,9 @@
 #pragma once
 // The root of a user interface: its children are laid out in a rectangle of canvas units that covers the
-// screen. The canvas scales its reference resolution (1280 x 720) to the screen: by the width, the
-// height, or (matchWidthOrHeight between 0 and 1) a geometric blend of the two; on the game's 16:9 screen
-// all three agree. Canvases draw over the world, in sorting order.
+// view: the screen, or the part of it the main camera's view is drawn in while it keeps clear of a banner
+// (Renderer::viewport). The canvas scales its reference resolution (1280 x 720) to that: by the width,
+// the height, or (matchWidthOrHeight between 0 and 1) a geometric blend of the two; on the game's 16:9
+// screen all three agree. Canvases draw over the world, in sorting order.
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/math.hpp"
@@ -27,8 +28,10 @@ public:
     float scaleFactor() const { return ScaleFactor(screenSize()); }
     // The canvas's size in canvas units (the screen over the scale factor).
     Vector2 size() const;
-    // The screen this canvas shows on (the render subsystem's screen size).
-    Vector2 screenSize() const;
+    // The size in screen pixels of what this canvas shows on (the render subsystem's viewport).
+    Vector2 screenSize() const { return screenArea().size(); }
+    // Where on the screen this canvas shows, in screen pixels from the top-left.
+    Bounds screenArea() const;
 
     // A box in canvas units (y up from the lower-left) as its corners in screen pixels (y down from the
     // top-left): top-left, top-right, bottom-right, bottom-left, as a draw item takes them.

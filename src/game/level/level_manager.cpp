@@ -184,6 +184,14 @@ engine::Routine LevelManager::ReturnToLevelSelectionMenuWithAds() {
     sceneController->LoadSceneSingle("MainMenuScene", true);
 }
 
+void LevelManager::RetryLevel() {
+    // The fade and the load run in game time, which the pause menu holds.
+    HoldGameTime(false);
+    audioManager->ButtonClick();
+    audioManager->StopMusic(1.0f);
+    sceneController->LoadLevelAsycn(world().activeScene().name);
+}
+
 void LevelManager::OnLevelFinished() {
     ReportMilestone();
     engine::PreferenceStore& prefs = engine::PreferenceStore::Instance();

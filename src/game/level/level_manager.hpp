@@ -80,6 +80,9 @@ public:
     void ReturnToLevelSelectionMenuWithoutAds();
     // The level-complete screen's continue button, started there as a timed routine: one frame later.
     engine::Routine ReturnToLevelSelectionMenuWithAds();
+    // The retry buttons of the pause menu and the level-complete screen: the level again from its start,
+    // behind the fade and the loading screen.
+    void RetryLevel();
     void OnLevelFinished();
     void CheckUnlock();
 

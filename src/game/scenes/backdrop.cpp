@@ -15,8 +15,10 @@ void Backdrop::LateUpdate() {
         return;
     }
     const engine::Vector3 view = camera->sceneObject().position();
-    // The pictures slide back by the drift and wrap every tile width, so two copies always cover the view.
-    const float shift = std::fmod(view.x * drift, tileWidth);
+    // The pictures slide back by the drift and wrap every tile width, so two copies always cover the view:
+    // the shift is taken downward (never negative), also left of the level's start.
+    const float drifted = view.x * drift;
+    const float shift = drifted - tileWidth * std::floor(drifted / tileWidth);
     sceneObject().SetPosition({view.x - shift, view.y, 0.0f});
 }
 

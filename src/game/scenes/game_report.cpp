@@ -1,21 +1,34 @@
 #include "game/scenes/game_report.hpp"
 
+#include "engine/ads/ads.hpp"
 #include "engine/ads/banner_view.hpp"
 #include "engine/ads/rewarded_ad.hpp"
 #include "engine/core/json_writer.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/renderer.hpp"
 #include "game/level/level_manager.hpp"
 #include "game/player/player_input.hpp"
 #include "game/services/ad_manager.hpp"
 #include "game/tutorial/player_tutorial_input.hpp"
 
+#include <cmath>
+
 namespace game {
 
 namespace {
 
+// [x, y, width, height] from the box's minimum corner, to a tenth.
+void WriteRect(engine::JsonWriter& json, const char* key, const engine::Bounds& box) {
+    json.Key(key).BeginArray();
+    for (const float v : {box.min().x, box.min().y, box.size().x, box.size().y}) {
+        json.Value(std::round(static_cast<double>(v) * 10.0) / 10.0);
+    }
+    json.EndArray();
+}
+
 // The ad manager's flags and what its ads are doing.
-void WriteAds(engine::JsonWriter& json) {
+void WriteAds(engine::World& world, engine::JsonWriter& json) {
     const AdManager* ads = AdManager::instance;
     if (ads == nullptr) {
         return;
@@ -30,6 +43,11 @@ void WriteAds(engine::JsonWriter& json) {
     json.Member("videoLoaded", ads->rewardBasedVideo != nullptr && ads->rewardBasedVideo->IsLoaded());
     json.Member("bannerfailed", ads->bannerfailed);
     json.Member("videofailed", ads->videofailed);
+    // Where on the screen the banner that shows lies.
+    engine::Bounds where;
+    if (const engine::Ads* sdk = world.Find<engine::Ads>(); sdk != nullptr && sdk->BannerOnScreen(where)) {
+        WriteRect(json, "bannerRect", where);
+    }
     json.EndObject();
 }
 
@@ -49,7 +67,7 @@ template <class Runner> void WritePlayer(engine::JsonWriter& json, const Runner&
 } // namespace
 
 void WriteGameReport(engine::World& world, engine::JsonWriter& json) {
-    WriteAds(json);
+    WriteAds(world, json);
     if (const PlayerInput* player = world.FindObjectOfType<PlayerInput>()) {
         WritePlayer(json, *player);
     } else if (const PlayerTutorialInput* runner = world.FindObjectOfType<PlayerTutorialInput>()) {
@@ -63,7 +81,13 @@ void WriteGameReport(engine::World& world, engine::JsonWriter& json) {
     }
     if (const engine::Camera* camera = engine::Camera::main(world)) {
         const engine::Vector3 c = camera->sceneObject().position();
-        json.Key("camera").BeginObject().Member("x", c.x).Member("y", c.y).EndObject();
+        json.Key("camera").BeginObject().Member("x", c.x).Member("y", c.y);
+        // The world it shows, and where that is drawn on the screen.
+        WriteRect(json, "view", camera->viewBounds());
+        if (const engine::Renderer* renderer = world.Find<engine::Renderer>()) {
+            WriteRect(json, "rect", renderer->viewport());
+        }
+        json.EndObject();
     }
 }
 

@@ -182,6 +182,11 @@ SceneObject& MenuButton(engine::World& world, SceneObject& parent, const char* n
     return button;
 }
 
+// A menu button's label, set by its menu in the player's language each time the menu opens.
+engine::UiText& ButtonLabel(SceneObject& button) {
+    return *button.GetChild(0)->GetBehaviour<engine::UiText>();
+}
+
 SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, SceneObject& camera) {
     // Inactive from the start: the screen's behaviour wakes only when the level manager opens it.
     SceneObject& menu = world.CreateObject("LevelCompleteMenu", &canvas);
@@ -190,41 +195,50 @@ SceneObject& BuildLevelComplete(engine::World& world, SceneObject& canvas, Scene
     SceneObject& dim = world.CreateObject("Dim", &menu);
     dim.AddBehaviour<engine::UiRect>().Stretch();
     dim.AddBehaviour<engine::UiImage>(Color{0.05f, 0.03f, 0.12f, 0.4f});
-    SceneObject& panel =
-        Element(world, "Panel", menu, kCentre, {0.0f, kMenuCentreY - 10.0f}, {600.0f, 390.0f});
+    constexpr float kPanelY = kMenuCentreY - 10.0f;
+    SceneObject& panel = Element(world, "Panel", menu, kCentre, {0.0f, kPanelY}, {600.0f, 480.0f});
     Picture(panel, "ui", "panel");
 
     auto& screen = menu.AddBehaviour<LevelCompleteUI>();
-    SceneObject& title = Element(world, "Title", panel, kCentre, {0.0f, 130.0f}, {540.0f, 72.0f});
+    SceneObject& title = Element(world, "Title", panel, kCentre, {0.0f, 170.0f}, {540.0f, 72.0f});
     screen.levelCompleteTitle = &Label(title, "", 54.0f, engine::TextAlignment::MiddleCenter);
 
     // Three stars, the middle one raised and larger.
     const float xs[] = {-160.0f, 0.0f, 160.0f};
-    const float ys[] = {10.0f, 32.0f, 10.0f};
+    const float ys[] = {40.0f, 62.0f, 40.0f};
     const float sizes[] = {118.0f, 140.0f, 118.0f};
     const char* names[] = {"Star1", "Star2", "Star3"};
     for (int i = 0; i < 3; ++i) {
         screen.starAnimators.push_back(
             &Star(world, names[i], panel, kCentre, {xs[i], ys[i]}, sizes[i], true));
         const Vector2 canvasAt{engine::Canvas::kReferenceResolution.x * 0.5f + xs[i],
-                               engine::Canvas::kReferenceResolution.y * 0.5f + kMenuCentreY - 10.0f + ys[i]};
+                               engine::Canvas::kReferenceResolution.y * 0.5f + kPanelY + ys[i]};
         screen.starParticles.push_back(&StarBurst(world, camera, canvasAt));
     }
 
-    SceneObject& button = MenuButton(world, panel, "ContinueButton", "continue", {0.0f, -125.0f});
-    button.SetActive(false);
+    // The coins taken out of the level's total, under the stars: what the next try has to beat.
+    Picture(Element(world, "CoinIcon", panel, kCentre, {-62.0f, -60.0f}, {52.0f, 52.0f}), "items", "coin_0");
+    SceneObject& coins =
+        Element(world, "Coins", panel, kCentre, {-28.0f, -60.0f}, {200.0f, 60.0f}, {0.0f, 0.5f});
+    screen.coinsText = &Label(coins, "", 44.0f, engine::TextAlignment::MiddleLeft);
+
+    // Retry beside continue, both shown once the stars are lit.
+    SceneObject& retry = MenuButton(world, panel, "RetryButton", "retry", {-145.0f, -155.0f});
+    SceneObject& button = MenuButton(world, panel, "ContinueButton", "continue", {145.0f, -155.0f});
+    for (SceneObject* b : {&retry, &button}) {
+        b->GetBehaviour<engine::UiRect>()->Place(kCentre, b->GetBehaviour<engine::UiRect>()->anchoredPosition,
+                                                 {260.0f, 88.0f});
+        ButtonLabel(*b).fontSize = 34.0f;
+        b->SetActive(false);
+    }
     screen.continueButton = &button;
+    screen.retryButton = &retry;
     return menu;
 }
 
-// A menu button's label, set by its menu in the player's language each time the menu opens.
-engine::UiText& ButtonLabel(SceneObject& button) {
-    return *button.GetChild(0)->GetBehaviour<engine::UiText>();
-}
-
-engine::UiText& MenuTitle(engine::World& world, SceneObject& panel, const char* key) {
-    return Label(Element(world, "Title", panel, kCentre, {0.0f, 125.0f}, {540.0f, 72.0f}), Localized(key),
-                 54.0f, engine::TextAlignment::MiddleCenter);
+engine::UiText& MenuTitle(engine::World& world, SceneObject& panel, const char* key, float y = 125.0f) {
+    return Label(Element(world, "Title", panel, kCentre, {0.0f, y}, {540.0f, 72.0f}), Localized(key), 54.0f,
+                 engine::TextAlignment::MiddleCenter);
 }
 
 // The game-over menu: a video offered for a continue, and the way back to the map. Its behaviour is added
@@ -257,19 +271,25 @@ SceneObject& BuildGameOverMenu(engine::World& world, SceneObject& canvas) {
 }
 
 SceneObject& BuildPauseMenu(engine::World& world, SceneObject& canvas) {
-    SceneObject& panel = MenuPanel(world, canvas, "PauseMenu", {600.0f, 390.0f});
-    engine::UiText& title = MenuTitle(world, panel, "paused");
-    SceneObject& continueButton = MenuButton(world, panel, "ContinueButton", "continue", {0.0f, 10.0f});
-    SceneObject& exitButton = MenuButton(world, panel, "ExitButton", "back", {0.0f, -105.0f});
+    // Taller than the game-over menu for its third button, and as low as the level-complete screen, so
+    // that it stays under the display along the top.
+    SceneObject& panel = MenuPanel(world, canvas, "PauseMenu", {600.0f, 480.0f});
+    panel.GetBehaviour<engine::UiRect>()->anchoredPosition.y = kMenuCentreY - 10.0f;
+    engine::UiText& title = MenuTitle(world, panel, "paused", 172.0f);
+    SceneObject& continueButton = MenuButton(world, panel, "ContinueButton", "continue", {0.0f, 60.0f});
+    SceneObject& retryButton = MenuButton(world, panel, "RetryButton", "retry", {0.0f, -40.0f});
+    SceneObject& exitButton = MenuButton(world, panel, "ExitButton", "back", {0.0f, -140.0f});
     SceneObject& menu = *panel.parent();
     menu.SetActive(false);
     auto& ui = menu.AddBehaviour<PauseUI>();
     ui.continueButton = continueButton.GetBehaviour<engine::UiButton>();
+    ui.retryButton = retryButton.GetBehaviour<engine::UiButton>();
     ui.exitButton = exitButton.GetBehaviour<engine::UiButton>();
     // Back from the pause menu is back to the run.
     ui.continueButton->shortcut = engine::UiButton::Shortcut::Back;
     ui.titletext = &title;
     ui.continueText = &ButtonLabel(continueButton);
+    ui.retryText = &ButtonLabel(retryButton);
     ui.backText = &ButtonLabel(exitButton);
     return menu;
 }

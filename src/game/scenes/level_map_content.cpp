@@ -84,8 +84,10 @@ LevelButtonParts AddLevelButton(engine::SceneObject& map, LevelSelection& select
                         engine::Sprite::Find("map", "star"), kStarOff);
         parts.stars[static_cast<std::size_t>(i)]->sceneObject().SetActive(false);
     }
-    // Shown and bounced by the button's animator in its state "CurrentLevel".
-    AddPicture(object, "Marker", {0.0f, 44.0f}, {48.0f, 60.0f}, engine::Sprite::Find("map", "marker"),
+    // Shown and bounced by the button's animator in its state "CurrentLevel", its tip on the button's top
+    // edge. Small and low enough that at the top of its bounce it stays under the act's title (upper row)
+    // and the stars of the level above (lower row).
+    AddPicture(object, "Marker", {0.0f, 34.0f}, {35.2f, 44.0f}, engine::Sprite::Find("map", "marker"),
                kHiddenMarker, {0.5f, 0.0f});
     return parts;
 }

@@ -70,10 +70,6 @@ void BuildCoinMaticKind(SceneObject& object, const TiledObject& o) {
                    static_cast<CoinDirection>(o.Int("coinDirection")));
 }
 
-void AddTileRenderer(SceneObject& object, engine::TileMap&, const engine::TiledTileLayer& layer) {
-    object.AddBehaviour<engine::TileMapRenderer>().sortingOrder = layer.order;
-}
-
 // What every level holds beside its file.
 void BuildLevelExtras(engine::World& world, const engine::TiledMap&) {
     const std::optional<LevelNumber> number = LevelOfScene(world.activeScene().name);
@@ -91,6 +87,8 @@ void BuildLevelExtras(engine::World& world, const engine::TiledMap&) {
     auto& lens = camera.AddBehaviour<engine::Camera>();
     lens.orthographicSize = 5.625f; // 11.25 tiles high: 64 pixels a tile on a 720-pixel screen
     lens.backgroundColor = {0.62f, 0.84f, 0.96f, 1.0f};
+    // The play field shows whole above the banner: under it a pit's bottom or a falling runner is lost.
+    lens.clearOfBanner = true;
     camera.AddBehaviour<CameraFollow>().followScreenXRatio = 0.3f;
 
     BuildBackdrop(world, SeasonOf(act));
@@ -101,7 +99,23 @@ void BuildLevelExtras(engine::World& world, const engine::TiledMap&) {
     BuildPickupSupport(world);
 }
 
+// Tiles of every season's tileset (local ids; the tilesets share them): the ends of the ground's grassy
+// top and of a one-way plank, and the middle pieces they end.
+constexpr int kTop = 0;
+constexpr int kTopLeftEnd = 2;
+constexpr int kOneWay = 10;
+constexpr int kOneWayLeftEnd = 11;
+
 } // namespace
+
+void AddTileRenderer(SceneObject& object, engine::TileMap&, const engine::TiledTileLayer& layer) {
+    auto& renderer = object.AddBehaviour<engine::TileMapRenderer>();
+    renderer.sortingOrder = layer.order;
+    // The rescue bubble overshoots the first checkpoint: the solid layers go on left of the level's start,
+    // the ground's end there running on as plain ground. A decoration would line up in every column.
+    renderer.repeatFirstColumn = layer.collider;
+    renderer.repeatedAs = {{kTopLeftEnd, kTop}, {kOneWayLeftEnd, kOneWay}};
+}
 
 void BuildEnemy(SceneObject& object, int enemyType, bool isGoingRight) {
     object.SetLayer(layers::kEnemy);

@@ -11,13 +11,21 @@
 namespace engine {
 class ObjectKindRegistry;
 class SceneObject;
+class TileMap;
 struct TiledMap;
+struct TiledTileLayer;
 } // namespace engine
 
 namespace game {
 
 // The kinds of objects level files may place ("PlayerStart", "Enemy", "LevelEnd", ...).
 std::shared_ptr<const engine::ObjectKindRegistry> LevelObjectKinds();
+
+// Draws a tile layer of a level file (the tutorial's too) in its order. A solid layer goes on left of the
+// level's start as its first column, where the rescue bubble's flight back to the first checkpoint
+// overshoots.
+void AddTileRenderer(engine::SceneObject& object, engine::TileMap& tiles,
+                     const engine::TiledTileLayer& layer);
 
 // Makes `object` an enemy standing with its feet at its position: a walker the runner can stomp
 // (`enemyType` 0, walking right when `isGoingRight`) or a deadly standing one (any other type), in the

@@ -20,6 +20,8 @@ constexpr engine::Color kPlayTint{1.0f, 0.84f, 0.36f, 1.0f};
 constexpr engine::Color kSoundOn{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kSoundOff{0.55f, 0.57f, 0.66f, 1.0f};
 constexpr engine::Color kChoiceInk{0.16f, 0.27f, 0.45f, 1.0f};
+// Canvas units the banner covers along the bottom of the screen (90 on a 720-unit-high screen).
+constexpr float kBannerHeight = 90.0f;
 
 void AddTitle(engine::SceneObject& menu) {
     engine::UiRect& title = AddElement(menu, "Title", {0.5f, 1.0f}, {0.0f, -150.0f}, {1000.0f, 150.0f});
@@ -59,8 +61,9 @@ OptionsPanel& BuildOptionsPanel(engine::SceneObject& menu, engine::SceneObject& 
     AddFill(root.sceneObject(), "Dim")
         .sceneObject()
         .AddBehaviour<engine::UiImage>(engine::Color{0.05f, 0.03f, 0.12f, 0.55f});
+    // In the middle of the screen above the banner, the same room left above and below it.
     engine::UiRect& panel =
-        AddElement(root.sceneObject(), "Panel", {0.5f, 0.5f}, {0.0f, 20.0f}, {680.0f, 600.0f});
+        AddElement(root.sceneObject(), "Panel", {0.5f, 0.5f}, {0.0f, kBannerHeight * 0.5f}, {680.0f, 600.0f});
     AddImage(panel, engine::Sprite::Find("ui", "panel"));
     engine::SceneObject& p = panel.sceneObject();
 
@@ -73,12 +76,13 @@ OptionsPanel& BuildOptionsPanel(engine::SceneObject& menu, engine::SceneObject& 
         .outline = false;
     AddSoundSwitch(p, {-200.0f, -150.0f});
     options.fullScreenText =
-        &AddChoiceButton(p, "FullScreen", 22.0f, [&options] { options.SwitchFullScreen(); });
-    options.languageText = &AddChoiceButton(p, "Language", -82.0f, [&options] { options.NextLanguage(); });
-    AddLocalizedLabel(AddElement(p, "LanguageNote", {0.5f, 0.5f}, {0.0f, -150.0f}, {600.0f, 40.0f}),
+        &AddChoiceButton(p, "FullScreen", 35.0f, [&options] { options.SwitchFullScreen(); });
+    options.languageText = &AddChoiceButton(p, "Language", -65.0f, [&options] { options.NextLanguage(); });
+    AddLocalizedLabel(AddElement(p, "LanguageNote", {0.5f, 0.5f}, {0.0f, -132.0f}, {600.0f, 40.0f}),
                       "languagenextstart", 22.0f, kChoiceInk)
         .outline = false;
-    engine::UiRect& close = AddElement(p, "Close", {0.5f, 0.0f}, {0.0f, 78.0f}, {300.0f, 88.0f});
+    // Clear of the panel's inner border, which runs 7 % of its height above its bottom edge.
+    engine::UiRect& close = AddElement(p, "Close", {0.5f, 0.0f}, {0.0f, 100.0f}, {300.0f, 88.0f});
     AddButton(close, "back", [&options] { options.Close(); }).shortcut = engine::UiButton::Shortcut::Back;
     root.sceneObject().SetActive(false);
     return options;

@@ -19,6 +19,7 @@
 #include "game/physics/layers.hpp"
 #include "game/scenes/backdrop.hpp"
 #include "game/scenes/level_pickups.hpp"
+#include "game/scenes/level_scenes.hpp"
 #include "game/scenes/runner_object.hpp"
 #include "game/scenes/ui_parts.hpp"
 #include "game/tutorial/enemy_tutorial_movement.hpp"
@@ -60,10 +61,6 @@ void BuildCoinKind(SceneObject& object, const TiledObject&) {
 
 void BuildSupriseBoxKind(SceneObject& object, const TiledObject&) {
     BuildSupriseBox(object);
-}
-
-void AddTileRenderer(SceneObject& object, engine::TileMap&, const engine::TiledTileLayer& layer) {
-    object.AddBehaviour<engine::TileMapRenderer>().sortingOrder = layer.order;
 }
 
 struct PointEntry {
@@ -140,6 +137,8 @@ void BuildTutorialExtras(engine::World& world, const engine::TiledMap& map) {
     auto& lens = camera.AddBehaviour<engine::Camera>();
     lens.orthographicSize = 5.625f;
     lens.backgroundColor = {0.62f, 0.84f, 0.96f, 1.0f};
+    // The play field shows whole above the banner: under it a pit's bottom or a falling runner is lost.
+    lens.clearOfBanner = true;
     camera.AddBehaviour<CameraFollow>().followScreenXRatio = 0.3f;
 
     BuildBackdrop(world, "spring");

@@ -9,6 +9,7 @@
 #include "game/core/game_controller.hpp"
 #include "game/frontend/scene_controller.hpp"
 #include "game/level/level_manager.hpp"
+#include "game/ui/number_text.hpp"
 
 #include <algorithm>
 #include <string>
@@ -22,11 +23,14 @@ void LevelCompleteUI::OnEnable() {
                                 std::to_string(SceneController::currentLevel));
     levelManager = world().FindObjectOfType<LevelManager>();
     audioManager = world().FindObjectOfType<AudioManager>();
+    coinsText->SetText(
+        NumberText().Append(levelManager->levelCoins).Append("/").Append(levelManager->totalCoins).view());
     audioManager->PlayPopUpEffect();
 }
 
 void LevelCompleteUI::OnDisable() {
     continueButton->GetBehaviour<engine::UiButton>()->onClick.RemoveAllListeners();
+    retryButton->GetBehaviour<engine::UiButton>()->onClick.RemoveAllListeners();
 }
 
 void LevelCompleteUI::AnimateLevelCompleteMenu(std::int32_t starCount) {
@@ -47,13 +51,16 @@ engine::Routine LevelCompleteUI::AnimateLevelCompletion(std::int32_t starCount) 
         co_await engine::WaitForSeconds(kStarInterval);
     }
     co_await engine::NextFrame();
-    ShowContinueButton();
+    ShowButtons();
 }
 
-void LevelCompleteUI::ShowContinueButton() {
+void LevelCompleteUI::ShowButtons() {
     continueButton->SetActive(true);
     continueButton->GetBehaviour<engine::UiButton>()->onClick.AddListener(
         [this] { StartRoutine(levelManager->ReturnToLevelSelectionMenuWithAds()); });
+    retryButton->SetActive(true);
+    retryButton->GetBehaviour<engine::UiButton>()->onClick.AddListener(
+        [this] { levelManager->RetryLevel(); });
 }
 
 } // namespace game

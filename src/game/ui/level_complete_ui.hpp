@@ -1,7 +1,8 @@
 #pragma once
-// The level-complete screen. Enabled, it shows its title (the word for level, then act and level) and
-// plays the pop-up sound; told the star count, it lights the earned stars 0.35 s apart, each with a burst
-// and the star sound, and a frame later shows the continue button, which returns to the level map.
+// The level-complete screen. Enabled, it shows its title (the word for level, then act and level) and the
+// coins taken out of the level's total, and plays the pop-up sound; told the star count, it lights the
+// earned stars 0.35 s apart, each with a burst and the star sound, and a frame later shows the continue
+// button, which returns to the level map, and the retry button, which plays the level again.
 
 #include "engine/core/behaviour.hpp"
 
@@ -29,7 +30,10 @@ public:
     std::vector<engine::ParticleEmitter*> starParticles;
     // Inactive until the star animation ends.
     engine::SceneObject* continueButton = nullptr;
+    engine::SceneObject* retryButton = nullptr;
     engine::UiText* levelCompleteTitle = nullptr;
+    // "coins/total".
+    engine::UiText* coinsText = nullptr;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -38,7 +42,7 @@ public:
 
 private:
     engine::Routine AnimateLevelCompletion(std::int32_t starCount);
-    void ShowContinueButton();
+    void ShowButtons();
 
     LevelManager* levelManager = nullptr;
     AudioManager* audioManager = nullptr;

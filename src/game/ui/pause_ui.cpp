@@ -20,21 +20,26 @@ void PauseUI::OnEnable() {
     titletext->SetText(Localized("paused"));
     continueText->SetText(Localized("continue"));
     backText->SetText(Localized("back"));
+    retryText->SetText(Localized("retry"));
     levelManager = world().FindObjectOfType<LevelManager>();
     continueButton->onClick.AddListener([this] { levelManager->ContinueFromPauseMenu(); });
     exitButton->onClick.AddListener([this] { levelManager->ReturnToLevelSelectionMenuWithoutAds(); });
+    retryButton->onClick.AddListener([this] { levelManager->RetryLevel(); });
 }
 
 void PauseUI::OnDisable() {
     continueButton->onClick.RemoveAllListeners();
     exitButton->onClick.RemoveAllListeners();
+    retryButton->onClick.RemoveAllListeners();
 }
 
 void PauseUI::RemapReferences(const engine::CloneMap& map) {
     continueButton = map.Map(continueButton);
     exitButton = map.Map(exitButton);
+    retryButton = map.Map(retryButton);
     continueText = map.Map(continueText);
     backText = map.Map(backText);
+    retryText = map.Map(retryText);
     titletext = map.Map(titletext);
 }
 

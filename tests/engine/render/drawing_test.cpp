@@ -1,6 +1,7 @@
-// From scene to pixels: the tile map draws only its visible cells and follows cleared cells, sorting
-// orders stack sprites, opaque tiles are copied without blending, and the camera's view maps onto the
-// picture the right way up, mirrored sprites included.
+// From scene to pixels: the tile map draws only its visible cells and follows cleared cells (and, asked
+// to, its first column again left of its start), sorting orders stack sprites, opaque tiles are copied
+// without blending, and the camera's view maps onto the picture the right way up, mirrored sprites
+// included; while a banner strip is kept free the view and the canvas are drawn whole beside it.
 
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
@@ -10,7 +11,9 @@
 #include "engine/render/tile_map_renderer.hpp"
 #include "engine/tilemap/tile_map.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "engine/ui/ui_text.hpp"
 
 #include <gtest/gtest.h>
@@ -96,6 +99,86 @@ TEST_F(DrawingTest, TileMapDrawsOnlyVisibleCellsAndFollowsChanges) {
     camera->SetPosition({200.0f, 4.5f});
     EXPECT_EQ(Frame().world.size(), 0u);
     EXPECT_EQ(world.Get<engine::Renderer>().stats().drawn, 0);
+}
+
+TEST_F(DrawingTest, AMapAskedToRepeatItsFirstColumnShowsItInEveryColumnLeftOfItsStart) {
+    engine::SceneObject& o = world.CreateObject("ground");
+    auto& map = o.AddBehaviour<engine::TileMap>();
+    // 40 x 3 cells from x = 0: the first column holds an end piece (3) on the top row over tiles 1 and 2,
+    // the next columns the middle piece (4).
+    std::vector<int> ids(40 * 3, 4);
+    ids[0] = 1;
+    ids[40] = 2;
+    ids[80] = 3;
+    map.SetTiles(MadeTileset(), {0, 0}, 40, 3, ids);
+    auto& renderer = o.AddBehaviour<engine::TileMapRenderer>();
+    // The view shows x -10 to 6: ten columns left of the map.
+    camera->SetPosition({-2.0f, 4.5f});
+    EXPECT_EQ(Frame().world.size(), 7u * 3u) << "left of its start a map draws nothing unless asked";
+
+    renderer.repeatFirstColumn = true;
+    renderer.repeatedAs = {{3, 4}};
+    engine::OffscreenTarget target(1280, 720);
+    target.Paint(Frame());
+    EXPECT_EQ(Frame().world.size(), 17u * 3u);
+    for (int column = -10; column < 0; ++column) {
+        SCOPED_TRACE(column);
+        const int x = (column + 10) * 80 + 40;
+        EXPECT_TRUE(Near(target.PixelAt(x, 720 - 40), TileColor(1)));
+        EXPECT_TRUE(Near(target.PixelAt(x, 720 - 120), TileColor(2)));
+        EXPECT_TRUE(Near(target.PixelAt(x, 720 - 200), TileColor(4)))
+            << "the end piece runs on as the middle";
+    }
+    // The map's own first column is drawn as it is.
+    EXPECT_TRUE(Near(target.PixelAt(10 * 80 + 40, 720 - 200), TileColor(3)));
+
+    // However far left the camera goes.
+    camera->SetPosition({-500.0f, 4.5f});
+    EXPECT_EQ(Frame().world.size(), 17u * 3u);
+}
+
+TEST_F(DrawingTest, WhileABannerStripIsKeptFreeTheViewAndTheCanvasAreDrawnWholeBesideIt) {
+    engine::SceneObject& o = world.CreateObject("ground");
+    std::vector<int> ids(16 * 9, 5);
+    o.AddBehaviour<engine::TileMap>().SetTiles(MadeTileset(), {0, 0}, 16, 9, ids);
+    o.AddBehaviour<engine::TileMapRenderer>();
+    engine::SceneObject& canvas = world.CreateObject("Canvas");
+    canvas.AddBehaviour<engine::Canvas>();
+    engine::SceneObject& corner = world.CreateObject("Corner", &canvas);
+    corner.AddBehaviour<engine::UiRect>().Place({0.0f, 0.0f}, {0.0f, 0.0f}, {128.0f, 72.0f}, {0.0f, 0.0f});
+    corner.AddBehaviour<engine::UiImage>(Color{1.0f, 1.0f, 1.0f, 0.0f});
+
+    // A strip of 90 pixels along the bottom; the camera keeps clear of it: the view shrinks to 1120 x 630
+    // between black bars of 80 pixels, and the canvas with it.
+    engine::Renderer& renderer = world.Get<engine::Renderer>();
+    renderer.SetBannerStrip(0.0f, 90.0f);
+    camera->GetBehaviour<engine::Camera>()->clearOfBanner = true;
+    engine::OffscreenTarget target(1280, 720);
+    target.Paint(Frame());
+    const engine::Bounds viewport = renderer.viewport();
+    EXPECT_EQ(viewport.min(), (engine::Vector2{80.0f, 0.0f}));
+    EXPECT_EQ(viewport.size(), (engine::Vector2{1120.0f, 630.0f}));
+    engine::Vector2 at, size;
+    ASSERT_TRUE(world.Get<engine::UiSystem>().ScreenRect(corner, at, size));
+    EXPECT_EQ(at, (engine::Vector2{80.0f, 630.0f - 63.0f}));
+    EXPECT_EQ(size, (engine::Vector2{112.0f, 63.0f}));
+    // Taps land where it is drawn.
+    EXPECT_EQ(world.Get<engine::UiSystem>().HitTest({85.0f, 625.0f}), &corner);
+    EXPECT_EQ(world.Get<engine::UiSystem>().HitTest({40.0f, 700.0f}), nullptr);
+    // The whole view, all 16 x 9 cells at 70 pixels a unit, and nothing of it in the bars or the strip.
+    EXPECT_TRUE(Near(target.PixelAt(81, 1), TileColor(5)));
+    EXPECT_TRUE(Near(target.PixelAt(1198, 628), TileColor(5)));
+    for (const auto& [x, y] : {std::pair{40, 300}, std::pair{1240, 300}, std::pair{640, 680}}) {
+        EXPECT_TRUE(Near(target.PixelAt(x, y), Color::Black())) << x << "," << y;
+    }
+    // The world the camera sees is the same.
+    EXPECT_FLOAT_EQ(camera->GetBehaviour<engine::Camera>()->viewBounds().size().x, 16.0f);
+
+    // A camera that does not ask for it draws over the whole screen, under the strip.
+    camera->GetBehaviour<engine::Camera>()->clearOfBanner = false;
+    target.Paint(Frame());
+    EXPECT_EQ(renderer.viewport().size(), (engine::Vector2{1280.0f, 720.0f}));
+    EXPECT_TRUE(Near(target.PixelAt(640, 680), TileColor(5)));
 }
 
 TEST_F(DrawingTest, TilesPaintTheirOwnPartOfThePictureAsOpaqueCopies) {

@@ -15,9 +15,9 @@ namespace game {
 namespace {
 
 constexpr const char* kKeys[] = {
-    "run",  "yearroundtrip", "act1",     "act2", "act3", "act4", "level", "gameover", "watchandcontinue",
-    "back", "paused",        "continue", "tut0", "tut1", "tut2", "tut3",  "tut4",     "tut5",
-    "tut6", "tut7",          "tut8",
+    "run",  "yearroundtrip", "act1",     "act2",  "act3", "act4", "level", "gameover", "watchandcontinue",
+    "back", "paused",        "continue", "tut0",  "tut1", "tut2", "tut3",  "tut4",     "tut5",
+    "tut6", "tut7",          "tut8",     "retry",
 };
 
 TEST(ShippedLanguageTable, HoldsEveryKeyInEnglishAndInTurkish) {

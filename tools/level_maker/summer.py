@@ -1,0 +1,289 @@
+"""Act 2, summer: its four levels, each with its one idea."""
+
+from level_maker import Level, finish  # noqa: F401
+
+
+def level21():
+    """Summer 1: the plank bridges. Pits too wide for one jump, each with a one-way plank to land on: first
+    over a hollow that a miss only runs through, then over deep pits with the planks getting shorter and
+    higher, two planks in a row, a plank stair up to a high landing, and the long bridge at the end: four
+    planks across one wide chasm. Coins lie along the planks; a second row above them waits for a jump
+    from the plank."""
+    lv = Level('summer').run(24)
+    lv.coin_row(14, 3, 4)
+
+    def bridge(w, planks, run, high=False):
+        """A pit of w with planks (offset from the pit's start, height, width) and a run after it."""
+        x = lv.x
+        lv.pit(w)
+        for dx, y, width in planks:
+            lv.platform(x + dx, y, width)
+            lv.coin_row(x + dx, y + 1, width)
+            if high:
+                lv.coin_row(x + dx + width // 2, y + 4, 1)  # over the plank: a jump from it
+        x = lv.x
+        lv.run(run)
+        lv.coin_row(x + 2, lv.y, 3)
+
+    # Learn: a long plank over a hollow; a miss only runs through it and up its far slope.
+    x = lv.x
+    lv.height(1).run(6).slope(2)
+    lv.platform(x + 1, 4, 6)
+    lv.coin_row(x + 1, 5, 6)
+    lv.run(10)
+    # Deep pits, the planks shorter and higher.
+    bridge(6, [(2, 4, 3)], 8)
+    bridge(6, [(2, 4, 3)], 8, high=True)
+    bridge(7, [(2, 5, 3)], 8)
+    lv.box(lv.x - 6, 6)
+    # Two planks in a row.
+    bridge(11, [(2, 4, 3), (7, 5, 2)], 8, high=True)
+    # The twist: a plank stair up to a high landing, and down again off its end.
+    x = lv.x
+    lv.pit(10)
+    lv.platform(x + 2, 4, 3)
+    lv.platform(x + 6, 6, 3)
+    lv.coin_row(x + 2, 5, 3)
+    lv.coin_row(x + 6, 7, 3)
+    lv.height(6).run(6)
+    lv.coin_row(lv.x - 5, 6, 4)
+    lv.coin_row(lv.x - 4, 9, 2)
+    x = lv.x
+    lv.pit(2)
+    lv.height(3).run(10)
+    lv.coin_row(x, 5, 3, dy=-0.7)
+    lv.box(lv.x - 5, 6)
+    bridge(8, [(3, 4, 2)], 8, high=True)
+    bridge(7, [(3, 5, 2)], 8)
+    # The finale: the long bridge, four planks across one wide chasm.
+    x = lv.x
+    lv.pit(21)
+    for dx, y, width in [(2, 4, 3), (7, 5, 2), (12, 4, 2), (17, 5, 2)]:
+        lv.platform(x + dx, y, width)
+        lv.coin_row(x + dx, y + 1, width)
+    lv.coin_row(x + 10, 9, 4)  # the bridge's high coins, for jumps off the planks
+    lv.run(10)
+    lv.coin_row(lv.x - 8, 3, 4)
+    return finish(lv, 21)
+
+
+def level22():
+    """Summer 2: the hurdles. Small obstacles throw the runner higher than a plain jump: first on the open
+    meadow, then at the edge of pits that grow, two hurdles close together, a hurdle before a ledge three
+    tiles high that only the boosted jump reaches, and the hurdle ladder at the end, three hurdle jumps
+    over three pits one after the other. The highest coins hang where only the hurdle jump goes."""
+    lv = Level('summer').run(24)
+    lv.coin_row(14, 3, 4)
+
+    def hurdle_pit(w, run, high=False):
+        lv.obstacle(lv.x - 2)
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, 4, w + 2, rise=2.2)
+        if high:
+            lv.coin_row(x + w // 2 - 1, 8, 2)  # the hurdle jump's top
+        x = lv.x
+        lv.run(run)
+        lv.coin_row(x + 2, lv.y, 3)
+
+    # Learn: hurdles on the open meadow; the runner steps over one, and the jump after it goes higher.
+    for run in [14, 14]:
+        x = lv.x
+        lv.run(run)
+        lv.obstacle(x + 4)
+        lv.coin_row(x + 1, 3, 3)
+        lv.coin_row(x + 5, 3, 6)
+        lv.coin_row(x + 9, 7, 2)  # only the boosted jump goes this high
+    # Hurdles at the edge of growing pits.
+    hurdle_pit(3, 11)
+    hurdle_pit(4, 11, high=True)
+    hurdle_pit(4, 7)
+    hurdle_pit(4, 12)
+    lv.box(lv.x - 6, 6)
+    # The twist: a ledge three tiles up that only the hurdle's jump reaches, with coins along it; the
+    # way on runs underneath.
+    x = lv.x
+    lv.run(18)
+    lv.obstacle(x + 3)
+    lv.block(x + 6, 5, 6, 8)
+    lv.coin_row(x + 6, 6, 8)
+    lv.coin_row(x + 4, 3, 2)
+    lv.coin_row(x + 8, 3, 4)
+    hurdle_pit(4, 12)
+    # Two hurdles close together.
+    x = lv.x
+    lv.run(14)
+    lv.obstacle(x + 3)
+    lv.obstacle(x + 8)
+    lv.coin_arc(x + 1, 4, 4, rise=2.2)
+    lv.coin_arc(x + 6, 4, 4, rise=2.2)
+    hurdle_pit(5, 12, high=True)
+    # The finale: the hurdle ladder.
+    for run, high in [(7, False), (7, True), (12, False)]:
+        hurdle_pit(4, run, high)
+    return finish(lv, 22)
+
+
+def level23():
+    """Summer 3: the brick roof. Long roofs of bricks low over the way with surprise boxes set deep in them,
+    for a jump from below that breaks bricks on the way; between the roofs a gap, then steps left by a
+    jump over a wide pit, walkers pacing under the later roofs, a bridge of bricks with a gap in it
+    over a pit, and at the end the brick castle, a
+    roof on a roof: a hurdle's jump lands on the lower one, where coins lie, and the upper one's boxes are
+    hit from there. The boxes and the castle's coins are for the third star."""
+    lv = Level('summer').run(26)
+    lv.coin_row(14, 3, 4)
+
+    def roof(run, bx, width, walker=None):
+        x = lv.x
+        lv.run(run)
+        box = x + bx + width - 4  # deep under the roof: a jump to it starts well inside
+        lv.brick_row(x + bx, 5, box - x - bx)
+        lv.brick_row(box + 1, 5, x + bx + width - box - 1)
+        lv.box(box, 5)  # set in the roof, for a jump from below
+        # Under the roof, but for the box's place: a jump there hits the box.
+        lv.coin_row(x + bx - 1, 3, box - x - bx - 1)
+        if walker is not None:
+            lv.walker(x + walker)
+
+    def pit(w):
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, 3, w + 2, rise=1.8)
+
+    def step(down, spike=None, rise=2):
+        """A rise onto a step, and a pit of `down` off its end to the way below."""
+        lv.slope(rise)
+        x = lv.x
+        lv.run(6)
+        lv.coin_row(x, lv.y, 4)
+        if spike is not None:
+            lv.spiky(x + spike)
+            lv.coin_row(x + spike, lv.y + 3, 1)  # over the spiky
+        x = lv.x
+        lv.pit(down)
+        lv.coin_arc(x - 1, lv.y, down + 2, rise=1.8)
+        lv.height(3)
+
+    # Learn: roofs over the open way, a first small gap between them.
+    roof(18, 6, 11)
+    pit(2)
+    roof(16, 4, 11)
+    # Steps between the roofs, each left by a jump over a wide pit; walkers under the roofs.
+    step(3)
+    roof(16, 4, 11, walker=10)
+    step(3, spike=3)
+    roof(16, 4, 11, walker=11)
+    step(4)
+    # The twist: a bridge of bricks over a pit with a gap in its middle, and coins over it.
+    x = lv.x
+    lv.run(3)
+    x = lv.x
+    lv.pit(9)
+    lv.brick_row(x, 2, 3)
+    lv.brick_row(x + 6, 2, 3)
+    lv.coin_row(x, 3, 3)
+    lv.coin_arc(x + 2, 3, 5, rise=1.8)
+    lv.coin_row(x + 6, 3, 2)
+    lv.spiky(x + 8, 3)  # on the far bricks: the jump lands short of it
+    lv.coin_row(x + 8, 6, 1)
+    lv.coin_row(x + 2, 7, 4)
+    lv.run(6)
+    step(3)
+    roof(15, 4, 10, walker=11)
+    step(3, rise=1)
+    # The finale: the brick castle, a roof on a roof.
+    x = lv.x
+    lv.run(28)
+    lv.obstacle(x + 4)
+    lv.brick_row(x + 9, 5, 3)
+    lv.box(x + 12, 5)
+    lv.brick_row(x + 13, 5, 5)
+    lv.box(x + 18, 5)
+    lv.brick_row(x + 19, 5, 2)
+    lv.brick_row(x + 12, 8, 2)
+    lv.box(x + 14, 8)  # the castle's top, hit from its lower roof
+    lv.box(x + 15, 8)
+    lv.brick_row(x + 16, 8, 2)
+    lv.coin_row(x + 10, 6, 10)  # on the lower roof
+    lv.coin_row(x + 1, 3, 5)
+    lv.coin_row(x + 9, 3, 3)
+    lv.coin_row(x + 19, 3, 3)
+    lv.walker(x + 16)
+    return finish(lv, 23)
+
+
+def level24():
+    """Summer 4: the cliffs. Walls stand in the way: a low one to jump first, then hollows split by pits
+    with a spiky enemy waiting where a careless jump comes down, a wall at a pit's far side, a first
+    chimney of two walls climbed with wall jumps onto a ledge over the meadow, two more hollows with
+    their spikies nearer the landing, and at the end the tall chimney, climbed jump by jump past the coins inside it. Coins follow the slopes and the jumps; those
+    in and over the chimneys and over the spikes are for the third star."""
+    lv = Level('summer').run(24)
+    lv.coin_row(14, 3, 4)
+
+    def chimney(height, ledge):
+        """A wall hanging from two tiles over the ground and a wall standing in front of it, three tiles
+        apart, with a ledge on the standing wall's top: climbed by wall jumps between the two."""
+        x = lv.x
+        g = lv.y
+        lv.run(ledge + 11)
+        lv.wall(x + 2, g + 2, g + height + 2, 2)
+        lv.wall(x + 7, g, g + height, 2)
+        lv.block(x + 9, g + height - 3, g + height, ledge)
+        lv.coin_row(x + 5, g + 2, 2, dy=2.0)  # inside the chimney
+        lv.coin_row(x + 5, g + height - 1, 2)
+        lv.coin_row(x + 10, g + height, ledge - 2)
+        lv.coin_row(x + ledge + 9, g, 2)
+
+    # Learn: a low wall, jumped whole.
+    x = lv.x
+    lv.run(12)
+    lv.wall(x + 5, 3, 4, 1)
+    lv.coin_arc(x + 3, 4, 5, rise=2.0)
+    # Hollows split by a pit, a spiky enemy waiting on the far side where a careless jump comes down.
+    def hollow(w, spike):
+        lv.run(3).slope(-2)
+        lv.run(3)
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, lv.y, w + 2, rise=1.8)
+        x = lv.x
+        lv.run(spike + 3)
+        lv.spiky(x + spike)
+        lv.coin_row(x, lv.y, spike)
+        lv.coin_row(x + spike, lv.y + 3, 1)  # over the spiky
+        lv.slope(2)
+        x = lv.x
+        lv.run(4)
+        lv.coin_row(x, lv.y, 3)
+
+    for w, spike in [(3, 3), (3, 3), (3, 2)]:
+        hollow(w, spike)
+    # A wall at a pit's far side: jumped from the edge.
+    x = lv.x
+    lv.pit(3)
+    lv.coin_arc(x - 1, 4, 5, rise=2.0)
+    lv.run(8)
+    lv.wall(x + 4, 3, 5, 1)
+    lv.coin_arc(x + 3, 4, 5, rise=2.0)
+    # The first chimney, over the meadow: the runner waits at its wall for the jump in.
+    chimney(7, 8)
+    lv.run(2)
+    lv.coin_row(lv.x - 4, 3, 3)
+    # Two more hollows, their spikies close to the landing.
+    hollow(3, 2)
+    hollow(2, 2)
+    # The finale: the tall chimney, and the long ledge off its top.
+    chimney(8, 10)
+    lv.run(4).slope(-2)
+    lv.run(3)
+    x = lv.x
+    lv.pit(3)
+    lv.coin_arc(x - 1, lv.y, 5, rise=1.8)
+    x = lv.x
+    lv.run(7)
+    lv.spiky(x + 3)
+    lv.coin_row(x, lv.y, 3)
+    lv.slope(2)
+    return finish(lv, 24)

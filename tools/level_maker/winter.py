@@ -1,0 +1,275 @@
+"""Act 4, winter: its four levels, each with its one idea."""
+
+from level_maker import Level, finish  # noqa: F401
+
+
+def level41():
+    """Winter 1: the ice bridges. Pits too wide for one jump with short planks in them, and a spiky enemy
+    waiting a few steps past every landing: plank, landing and spike come one after the other. First one
+    wide plank and an empty landing, then narrower planks and nearer spikes, a plank with a spike standing
+    on it, pits that need two planks, and last the long bridge of three planks."""
+    lv = Level('winter').run(24)
+    lv.coin_row(14, 3, 4)
+
+    def bridge(w, planks, spike=None, landing=12, high=True):
+        x = lv.x
+        lv.pit(w)
+        for off, h, width in planks:
+            lv.platform(x + off, h, width)
+            lv.coin_row(x + off, h + 1, width)
+        if high:
+            off, h, width = planks[-1]
+            lv.coin_row(x + off, h + 4, 2)  # a full jump from the plank
+        x = lv.x
+        lv.run(landing)
+        lv.coin_row(x + 1, 3, 3)
+        if spike:
+            lv.spiky(x + spike)
+            lv.coin_arc(x + spike - 1, 3, 3, rise=1.2)
+        return x
+
+    # Learn: one wide plank and an empty landing.
+    bridge(7, [(2, 4, 4)], high=False)
+    # The planks narrow and the spikes come nearer the landing.
+    bridge(10, [(3, 4, 3)], spike=4, landing=10)
+    x = bridge(9, [(3, 5, 2)], spike=3, landing=9)
+    lv.box(x + 7, 5)
+    bridge(9, [(3, 5, 2)], spike=3, landing=9)
+    # The twist: a spike stands on the plank itself.
+    x = lv.x
+    lv.pit(12)
+    lv.platform(x + 2, 5, 8).spiky(x + 5, 6)
+    lv.coin_row(x + 2, 6, 2).coin_arc(x + 4, 6, 3, rise=1.2).coin_row(x + 7, 6, 3)
+    x = lv.x
+    lv.run(12)
+    lv.coin_row(x + 1, 3, 3)
+    lv.box(x + 7, 5)
+    # Two planks in one pit.
+    bridge(15, [(3, 5, 2), (9, 4, 2)], spike=3, landing=9)
+    bridge(15, [(3, 5, 2), (9, 4, 2)], spike=3, landing=9)
+    # The finale: the long bridge, three small planks over one pit, a spike past the landing.
+    bridge(21, [(3, 5, 2), (9, 5, 2), (15, 4, 2)], spike=3)
+    return finish(lv, 41)
+
+
+def level42():
+    """Winter 2: the stampede. Walkers come across the snow between hurdles and pits: stomp one and the
+    bounce carries the runner over the next, miss and the hurdle jump has to do. First one walker and a
+    hurdle on plain ground, then pairs and threes before wider pits, a herd on a ledge above the way, and
+    last the stampede: five walkers in a row, then the hurdle and the widest pit."""
+    lv = Level('winter').run(28)
+    lv.coin_row(14, 3, 4)
+
+    def herd(n, walkers, spacing=2, pit=4, first=5, stomp=False):
+        x = lv.x
+        lv.run(n)
+        for k in range(walkers):
+            lv.walker(x + first + spacing * k, right=k % 2 == 1)
+        lv.coin_row(x + 1, 3, 3)
+        if stomp:
+            lv.coin_row(x + first, 6, walkers, dx=spacing)  # a stomp's height
+        lv.obstacle(x + n - 3)
+        if pit:
+            lv.pit(pit)
+            lv.coin_arc(lv.x - pit - 1, 4, pit + 2, rise=2.2)
+        return x
+
+    # Learn: one walker, then a hurdle, on plain ground.
+    herd(16, 1, pit=0, stomp=True)
+    herd(16, 2, pit=4)
+    herd(16, 3, pit=4)
+    x = herd(17, 2, spacing=4, pit=4)
+    lv.box(x + 10, 5)
+    # The twist: the herd walks on a ledge above the way; the runner goes under or over it.
+    x = lv.x
+    lv.run(18)
+    lv.block(x + 4, 5, 6, 8)
+    for k in range(3):
+        lv.walker_at(x + 5 + 3 * k, 6, right=k % 2 == 0)
+    lv.coin_row(x + 5, 3, 6)  # under the ledge
+    lv.coin_row(x + 5, 8, 3, dx=3)  # a stomp on the ledge
+    lv.obstacle(x + 15)
+    lv.pit(5)
+    lv.coin_arc(lv.x - 6, 4, 6, rise=2.2)
+    herd(16, 3, pit=4)
+    x = herd(18, 4, spacing=3, pit=4)
+    lv.box(x + 8, 5)
+    # The finale: the stampede, five walkers in a row, then the hurdle and the widest pit.
+    x = herd(22, 5, pit=5, first=6, stomp=True)
+    lv.coin_row(x + 7, 8, 3, dx=2)  # stomp after stomp
+    return finish(lv, 42)
+
+
+def level43():
+    """Winter 3: the frozen hills. Slopes up to snow ridges with planks between them over deep gaps, and
+    spiky enemies at the foot of every climb: the jumps come off slopes, at angles of their own. First a
+    bare hill, then ridges with gaps that widen, spikes waiting on the far ridges where the jumps come
+    down, a hollow with a spike at its bottom, and last the high ridge: two slopes up and one long jump
+    off the top."""
+    lv = Level('winter').run(24)
+    lv.coin_row(14, 3, 4)
+
+    def hill(spike=True, gap=6, plank=2, ridge=5, guard=False, foot=3):
+        x = lv.x
+        lv.run(6)
+        if spike:
+            lv.spiky(x + foot)
+            lv.coin_arc(x + foot - 1, 3, 3, rise=1.2)
+        else:
+            lv.coin_row(x + 1, 3, 3)
+        lv.slope(2)
+        x = lv.x
+        lv.run(ridge)
+        lv.coin_row(x, lv.y, ridge - 1)
+        if gap:
+            x = lv.x
+            lv.pit(gap)
+            if plank:
+                lv.platform(x + (gap - plank) // 2, lv.y + 1, plank)
+                lv.coin_row(x + (gap - plank) // 2, lv.y + 2, plank)
+            lv.coin_row(x + gap // 2 - 1, lv.y + 5, 2)  # a full jump over the gap
+        x = lv.x
+        if guard:
+            lv.run(6)
+            lv.spiky(x + 3)  # where the jump over the gap comes down
+            lv.coin_arc(x + 2, lv.y, 3, rise=1.2)
+        else:
+            lv.run(3)
+        lv.slope(-2)
+        x = lv.x
+        lv.run(3)
+        lv.coin_row(x, lv.y, 2)
+
+    # Learn: a bare hill, then one with a spike at its foot and a gap with a wide plank.
+    hill(spike=False, gap=0)
+    hill(gap=5, plank=3)
+    hill(gap=6, guard=True)
+    hill(gap=7, plank=3, guard=True)
+    # The twist: a hollow between two ridges, a spike at its bottom.
+    lv.run(3).slope(2)
+    x = lv.x
+    lv.run(3)
+    lv.coin_row(x, lv.y, 3)
+    lv.slope(-2)
+    x = lv.x
+    lv.run(5)
+    lv.spiky(x + 2)
+    lv.coin_arc(x + 1, 3, 3, rise=1.4)
+    lv.slope(2)
+    x = lv.x
+    lv.run(3)
+    lv.coin_row(x, lv.y, 3)
+    lv.slope(-2)
+    lv.run(4)
+    hill(gap=7, plank=3, guard=True)
+    # The finale: the high ridge, two slopes up and one long jump off the top over a deep gap.
+    x = lv.x
+    lv.run(6)
+    lv.spiky(x + 3)
+    lv.coin_arc(x + 2, 3, 3, rise=1.2)
+    lv.slope(2)
+    lv.run(3)
+    lv.slope(2)
+    x = lv.x
+    lv.run(4)
+    lv.coin_row(x, lv.y, 3)
+    x = lv.x
+    lv.height(3).pit(8)
+    lv.platform(x + 4, 5, 2)
+    lv.coin_row(x, 9, 4, dx=1.0, dy=-1.0)  # down the long jump
+    lv.coin_row(x + 4, 6, 2)
+    return finish(lv, 43)
+
+
+def level44():
+    """Winter 4: the last run. Every idea once more, closer together: a brick roof with a walker under it,
+    a plank over a gap, a hurdle before a wide pit and a spiky enemy past the landing, the hills and a
+    walker on a plank, and then the chimneys: one up to a ledge that is the only way over a pit, and last
+    two chimneys one on top of the other, the highest climb of the game, and the long drop to the end."""
+    lv = Level('winter').run(24)
+    lv.coin_row(14, 3, 4)
+    # The roof and its walker, the plank, the hurdle, the spike.
+    x = lv.x
+    lv.run(14)
+    lv.brick_row(x + 3, 6, 5)
+    lv.coin_row(x + 5, 7, 2)
+    lv.walker(x + 8)
+    lv.coin_row(x + 1, 3, 3)
+    x = lv.x
+    lv.pit(7)
+    lv.platform(x + 2, 4, 3)
+    lv.coin_row(x + 2, 5, 3)
+    x = lv.x
+    lv.run(10)
+    lv.coin_row(x + 1, 3, 3)
+    lv.obstacle(x + 8)
+    x = lv.x
+    lv.pit(4)
+    lv.coin_arc(x - 1, 4, 6, rise=2.2)
+    x = lv.x
+    lv.run(9)
+    lv.spiky(x + 5)
+    lv.coin_arc(x + 4, 3, 3, rise=1.2)
+    # The hills, and a walker on a plank over the gap between them.
+    lv.slope(2)
+    x = lv.x
+    lv.run(4)
+    lv.coin_row(x, lv.y, 3)
+    x = lv.x
+    lv.pit(8)
+    lv.platform(x + 2, lv.y, 4).walker_at(x + 4, lv.y + 1)
+    lv.coin_row(x + 2, lv.y + 1, 4).coin_row(x + 3, lv.y + 4, 2)
+    lv.run(3).slope(-2)
+    x = lv.x
+    lv.run(12)
+    lv.coin_row(x + 1, 3, 3)
+    lv.spiky(x + 7)
+    lv.coin_arc(x + 6, 3, 3, rise=1.2)
+    # A leaf stair, and a spike on its rest.
+    x = lv.x
+    lv.pit(16)
+    for k, h in enumerate([4, 5, 4]):
+        lv.platform(x + 2 + 5 * k, h, 2)
+        lv.coin_row(x + 2 + 5 * k, h + 1, 2)
+    lv.coin_row(x + 7, 9, 1)
+    x = lv.x
+    lv.run(10)
+    lv.coin_row(x + 1, 3, 2)
+    lv.spiky(x + 4)
+    lv.coin_arc(x + 3, 3, 3, rise=1.2)
+    # The stampede: three walkers, a hurdle and a pit.
+    x = lv.x
+    lv.run(16)
+    for k in range(3):
+        lv.walker(x + 4 + 2 * k, right=k % 2 == 1)
+    lv.coin_row(x + 4, 6, 3, dx=2)
+    lv.obstacle(x + 13)
+    lv.pit(4)
+    lv.coin_arc(lv.x - 5, 4, 6, rise=2.2)
+    # The first chimney: its ledge is the only way over the pit.
+    x = lv.x
+    lv.run(12)
+    lv.chimney(x + 3, rise=6, ledge=5)
+    lv.coin_row(x + 5, 6, 1).coin_row(x + 6, 8, 1)
+    lv.coin_row(x + 9, 9, 4)
+    lv.pit(6)
+    lv.coin_row(x + 14, 9, 4, dx=1.0, dy=-1.0)  # off the ledge, over the pit
+    x = lv.x
+    lv.run(12)
+    lv.coin_row(x + 1, 3, 3)
+    lv.walker(x + 4)
+    lv.coin_row(x + 4, 6, 1)
+    # The finale: two chimneys one on top of the other, then the long drop to the end.
+    x = lv.x
+    lv.run(30)
+    lv.chimney(x + 2, rise=6, ledge=0)
+    g = lv.surface[x]
+    lv.block(x + 8, g + 3, g + 6, 4)
+    lv.wall(x + 8, g + 8, g + 14, 2)  # the upper chimney stands on the first's ledge
+    lv.wall(x + 12, g + 6, g + 12, 2)
+    lv.block(x + 14, g + 9, g + 12, 8)
+    lv.coin_row(x + 4, 6, 1).coin_row(x + 5, 8, 1)
+    lv.coin_row(x + 10, 11, 1).coin_row(x + 11, 13, 1)
+    lv.coin_row(x + 15, g + 12, 6)
+    lv.coin_row(x + 22, g + 10, 5, dx=1.0, dy=-1.5)  # down the long drop
+    return finish(lv, 44)
