@@ -112,17 +112,19 @@ target_link_options(seasons-run PRIVATE
     --exclude-file "*.tmx~")
 set_target_properties(seasons-run PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_CONTENT_STAMP})
 
-# The page: its HTML and script beside the program's.
+# The page: its HTML and script beside the program's, put together on every build (copying is cheap, and
+# a change to the page alone links nothing).
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${WEB_PAGE_JS}/*)
-add_custom_command(
-    TARGET seasons-run POST_BUILD
+add_custom_target(web_site ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${SEASONS_WEB_SITE}/solutions
-    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_FILES} ${SEASONS_WEB_SITE}/
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_DIR:seasons-run>/seasons-run.js
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_PAGE_FILES} ${SEASONS_WEB_SITE}/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE_DIR:seasons-run>/seasons-run.js
             $<TARGET_FILE_DIR:seasons-run>/seasons-run.wasm $<TARGET_FILE_DIR:seasons-run>/seasons-run.data
             ${SEASONS_WEB_SITE}/
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/dist/icons/seasons-run-64.png ${SEASONS_WEB_SITE}/icon.png
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/dist/icons/seasons-run-64.png
+            ${SEASONS_WEB_SITE}/icon.png
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content/levels/solutions
             ${SEASONS_WEB_SITE}/solutions
+    DEPENDS seasons-run
     COMMENT "Putting the page together in ${SEASONS_WEB_SITE}"
     VERBATIM)

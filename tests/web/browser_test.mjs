@@ -5,20 +5,20 @@
 //   node browser_test.mjs --site build/web --desktop build/dev/seasons-run --solutions content/levels/solutions
 //                         --modules build/web-test/node_modules
 //
-// Checks, each printed as it passes: the splash leads to the main menu; a tap sent as a touch event
+// Checks, each printed as it passes: the splash leads to the main menu; the language follows the
+// browser's, and a browser that keeps nothing plays on and says so; a tap sent as a touch event
 // jumps the runner; Level 1-1's shipped solution finishes with the report the desktop gives headless;
 // after it, a reload shows level 1-2 unlocked on the map (the progress came back from IndexedDB), reached
-// by pausing a level with Escape and tapping its way out; an
-// address that names a file outside the page or an unknown scene starts nothing; the page logs no error.
-import {execFileSync} from "node:child_process";
-import {existsSync, mkdtempSync, readFileSync, rmSync} from "node:fs";
-import {createRequire} from "node:module";
-import {tmpdir} from "node:os";
+// by pausing a level with Escape and tapping its way out; an address that names a file outside the page
+// or an unknown scene starts nothing; the pages log no error.
+import {existsSync} from "node:fs";
 import {dirname, join, resolve} from "node:path";
 import {fileURLToPath} from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const {startServer} = await import(join(here, "..", "..", "tools", "web", "serve.mjs"));
+const {ONE_SIXTIETH, desktopReport, launchBrowser, levelRunPath, runDifferences} =
+    await import(join(here, "..", "..", "tools", "web", "browser.mjs"));
 
 function option(name) {
   const at = process.argv.indexOf("--" + name);
@@ -39,22 +39,6 @@ if (!existsSync(join(site, "seasons-run.wasm")) || !existsSync(join(modules, "pu
                 "run scripts/test, which builds and installs both");
   process.exit(77);
 }
-const puppeteer = createRequire(join(modules, "noop.js"))("puppeteer-core");
-
-// The browser: Debian's headless shell (or $CHROMIUM), drawing WebGL in software.
-function browserPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ["chromium-headless-shell", "chromium"]) {
-    try {
-      return execFileSync("sh", ["-c", `command -v ${name}`], {encoding: "utf8"}).trim();
-    } catch (e) {
-      // not this one
-    }
-  }
-  throw new Error("no Chromium found: install chromium-headless-shell or set CHROMIUM");
-}
-
-const ONE_SIXTIETH = "0.016666666666666666"; // the desktop's headless frame time, 1/60, to the last bit
 const TIME_LIMIT_MS = 420000; // generous: the machine may be busy with other work
 const failures = [];
 const started = Date.now();
@@ -64,51 +48,13 @@ function check(ok, what, detail = "") {
   if (!ok) failures.push(what);
 }
 
-// The desktop's own run of a level's solution, headless, for the browser to match.
-function desktopReport(level, quitAfter) {
-  const data = mkdtempSync(join(tmpdir(), "seasons-desktop-"));
-  const report = join(data, "report.json");
-  execFileSync(desktop, ["--headless", "--data-dir", data, "--scene", level, "--quit-after", String(quitAfter),
-                         "--input", join(solutions, level + ".input"), "--report", report],
-               {stdio: ["ignore", "ignore", "pipe"], env: {...process.env, ASAN_OPTIONS: "detect_leaks=0"}});
-  const parsed = JSON.parse(readFileSync(report, "utf8"));
-  rmSync(data, {recursive: true, force: true});
-  return parsed;
-}
-
-// What must agree between two runs of a level: the outcome, and where the runner ended up.
-function sameRun(browser, desktop) {
-  const problems = [];
-  for (const key of ["finished", "coins", "stars", "health"]) {
-    if (browser.level[key] !== desktop.level[key]) {
-      problems.push(`level.${key}: browser ${browser.level[key]}, desktop ${desktop.level[key]}`);
-    }
-  }
-  if (!(Math.abs(browser.player.x - desktop.player.x) <= 1e-4)) {
-    problems.push(`player.x: browser ${browser.player.x}, desktop ${desktop.player.x}`);
-  }
-  if (browser.frames !== desktop.frames) problems.push(`frames: browser ${browser.frames}, desktop ${desktop.frames}`);
-  return problems;
-}
-
 function uiElement(report, path) {
   return (report.ui || []).find((e) => e.path === path);
 }
 
-const userDataDir = mkdtempSync(join(tmpdir(), "seasons-chromium-"));
-const args = [
-  "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
-  `--user-data-dir=${userDataDir}`, "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-  // Frames as fast as the machine draws them: the scripted runs take game time, not wall time.
-  "--disable-frame-rate-limit", "--disable-gpu-vsync",
-];
-// Chromium's sandbox cannot start as root; a user's runs keep it.
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-
-const served = new Map();
-const server = await startServer(site, 0, served);
+const server = await startServer(site, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const browser = await puppeteer.launch({executablePath: browserPath(), headless: "shell", args});
+const browser = await launchBrowser(modules, {fast: true});
 const deadline = setTimeout(() => {
   console.error(`browser_test: not done after ${TIME_LIMIT_MS / 1000} s`);
   process.exit(1);
@@ -165,6 +111,31 @@ try {
     await page.close();
   }
 
+  // 1b. A Turkish browser that keeps nothing (a private window): the game speaks Turkish, as the desktop
+  //     does for a Turkish locale, plays on, and says once that progress cannot be saved.
+  {
+    const page = await browser.newPage();
+    await page.setViewport({width: 1280, height: 720, hasTouch: true});
+    page.on("pageerror", (e) => pageErrors.push(`private window: ${e.message}`));
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, "languages", {get: () => ["tr-TR", "en-US"]});
+      indexedDB.open = () => {
+        throw new DOMException("The user denied permission to access the database.", "SecurityError");
+      };
+    });
+    await page.goto(origin + "/");
+    await waitFor(page, () => window.seasonsRun.scenes.includes("MainMenuScene"));
+    const r = await report(page);
+    const notice = await page.evaluate(() => ({problem: window.seasonsRun.saveProblem,
+                                               shown: !document.getElementById("message").hidden,
+                                               text: document.getElementById("message").textContent}));
+    check(r.log.includes("Language: Turkish"), "the language comes from the browser's list",
+          JSON.stringify(r.log));
+    check(notice.problem !== null && notice.shown && /cannot be saved/.test(notice.text),
+          "a browser that cannot keep the progress plays on and says so", JSON.stringify(notice));
+    await page.close();
+  }
+
   // 2. A tap sent as a touch event jumps the runner.
   {
     const page = await openPage(`/?scene=Level11&fixed-dt=${ONE_SIXTIETH}`);
@@ -184,12 +155,11 @@ try {
 
   // 3. Level 1-1's shipped solution: the desktop's report, to the frame.
   {
-    const expected = desktopReport("Level11", 62);
-    const page = await openPage(`/?scene=Level11&input=solutions/Level11.input&fixed-dt=${ONE_SIXTIETH}` +
-                                "&quit-after=62&report=1");
+    const expected = desktopReport(desktop, solutions, "Level11", 62);
+    const page = await openPage(levelRunPath("Level11", 62));
     await waitFor(page, () => window.seasonsRun.finalReport !== null);
     const got = await page.evaluate(() => window.seasonsRun.finalReport);
-    const problems = sameRun(got, expected);
+    const problems = runDifferences(got, expected);
     check(problems.length === 0 && got.level.finished, "Level 1-1's solution gives the desktop's report",
           problems.join("; "));
     check(got.prefs.level_12_unlocked === 1, "finishing Level 1-1 unlocks level 1-2",
@@ -247,7 +217,6 @@ try {
   clearTimeout(deadline);
   await browser.close();
   server.close();
-  rmSync(userDataDir, {recursive: true, force: true});
 }
 
 const passed = failures.length === 0;

@@ -19,6 +19,8 @@
     frameTimes: [],       // milliseconds of the game's work in each frame, the last few thousand
     savesSynced: 0,       // times the saved progress reached IndexedDB
     saving: false,        // whether a write to IndexedDB is under way or waiting
+    firstFrameAt: null,   // milliseconds from the navigation to the first frame shown
+    sceneAt: {},          // and to the first frame of each scene (first load)
     report() {            // the report of the run now, as an object
       return JSON.parse(Module.UTF8ToString(Module._seasons_report_json()));
     },
@@ -184,6 +186,7 @@
   // ---- The program.
 
   const loadingText = document.getElementById("loading-text");
+  let sceneShown = null; // a scene that loaded in this frame, which the frame shows
   window.Module = {
     arguments: args,
     canvas: document.getElementById("canvas"),
@@ -234,8 +237,15 @@
     onSceneLoaded: (name) => {
       run.scene = name;
       run.scenes.push(name);
+      // The button would cover the level's top bar: full screen is chosen in the menus.
+      document.body.classList.toggle("playing", /^(Level\d\d|TutorialScene)$/.test(name));
+      sceneShown = name;
     },
     onFrameTimed: (milliseconds) => {
+      const now = performance.now();
+      if (run.firstFrameAt === null) run.firstFrameAt = now;
+      if (sceneShown && !(sceneShown in run.sceneAt)) run.sceneAt[sceneShown] = now;
+      sceneShown = null;
       if (run.frameTimes.length >= 7200) run.frameTimes.splice(0, 3600);
       run.frameTimes.push(milliseconds);
       afterFrame();
