@@ -12,26 +12,18 @@
 // by pausing a level with Escape and tapping its way out; an address that names a file outside the page
 // or an unknown scene starts nothing; the pages log no error.
 import {existsSync} from "node:fs";
-import {dirname, join, resolve} from "node:path";
+import {dirname, join} from "node:path";
 import {fileURLToPath} from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const {startServer} = await import(join(here, "..", "..", "tools", "web", "serve.mjs"));
-const {ONE_SIXTIETH, desktopReport, launchBrowser, levelRunPath, runDifferences} =
+const {ONE_SIXTIETH, desktopReport, launchBrowser, levelRunPath, pathOption, runDifferences} =
     await import(join(here, "..", "..", "tools", "web", "browser.mjs"));
 
-function option(name) {
-  const at = process.argv.indexOf("--" + name);
-  if (at < 0 || at + 1 >= process.argv.length) {
-    console.error(`browser_test: --${name} is needed`);
-    process.exit(2);
-  }
-  return resolve(process.argv[at + 1]);
-}
-const site = option("site");
-const desktop = option("desktop");
-const solutions = option("solutions");
-const modules = option("modules");
+const site = pathOption("site", "browser_test");
+const desktop = pathOption("desktop", "browser_test");
+const solutions = pathOption("solutions", "browser_test");
+const modules = pathOption("modules", "browser_test");
 // Without the page or the driver there is nothing to test: skipped (77), with what to run. scripts/test
 // makes both, and fails itself when it cannot.
 if (!existsSync(join(site, "seasons-run.wasm")) || !existsSync(join(modules, "puppeteer-core"))) {

@@ -5,7 +5,17 @@ import {execFileSync} from "node:child_process";
 import {mkdtempSync, readFileSync, rmSync} from "node:fs";
 import {createRequire} from "node:module";
 import {tmpdir} from "node:os";
-import {join} from "node:path";
+import {join, resolve} from "node:path";
+
+// The path given on the command line as `--name PATH`, made absolute; the tool stops when it is missing.
+export function pathOption(name, tool) {
+  const at = process.argv.indexOf("--" + name);
+  if (at < 0 || at + 1 >= process.argv.length) {
+    console.error(`${tool}: --${name} is needed`);
+    process.exit(2);
+  }
+  return resolve(process.argv[at + 1]);
+}
 
 export const ONE_SIXTIETH = "0.016666666666666666"; // the desktop's headless frame time, 1/60, to the last bit
 

@@ -14,28 +14,20 @@
 import {execFileSync} from "node:child_process";
 import {mkdirSync, mkdtempSync, readFileSync, readdirSync, statSync} from "node:fs";
 import {tmpdir} from "node:os";
-import {dirname, join, resolve} from "node:path";
+import {dirname, join} from "node:path";
 import {fileURLToPath} from "node:url";
 import {gzipSync} from "node:zlib";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const {startServer} = await import(join(here, "serve.mjs"));
-const {ONE_SIXTIETH, desktopReport, launchBrowser, levelRunPath, runDifferences} =
+const {ONE_SIXTIETH, desktopReport, launchBrowser, levelRunPath, pathOption, runDifferences} =
     await import(join(here, "browser.mjs"));
 
-function option(name) {
-  const at = process.argv.indexOf("--" + name);
-  if (at < 0 || at + 1 >= process.argv.length) {
-    console.error(`measure: --${name} is needed`);
-    process.exit(2);
-  }
-  return resolve(process.argv[at + 1]);
-}
-const site = option("site");
-const desktop = option("desktop");
-const solutions = option("solutions");
-const modules = option("modules");
-const out = option("out");
+const site = pathOption("site", "measure");
+const desktop = pathOption("desktop", "measure");
+const solutions = pathOption("solutions", "measure");
+const modules = pathOption("modules", "measure");
+const out = pathOption("out", "measure");
 mkdirSync(out, {recursive: true});
 
 const kb = (bytes) => (bytes / 1024).toFixed(0).padStart(7) + " KiB";

@@ -1,18 +1,12 @@
-// The web build's AudioDevice: emscripten's OpenAL plays through the page's Web Audio context. It has
+// The web build's AudioDevice output: emscripten's OpenAL plays through the page's Web Audio context. It has
 // none of OpenAL Soft's extensions: no output limiter to ask for and no loopback device (a desktop test
 // tool), and the library prints nothing to quiet. The browser starts the context suspended until the
 // player first touches the page; the page resumes it then.
 #include "engine/audio/audio_device.hpp"
 
-#include <AL/al.h>
-#include <AL/alc.h>
+#include "engine/audio/audio_device_handles.hpp"
 
 namespace engine {
-
-struct AudioDevice::Handles {
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
-};
 
 void AudioDevice::QuietLibraryDiagnostics() {}
 
@@ -34,25 +28,6 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenDefault() {
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int, bool) {
     return nullptr;
-}
-
-AudioDevice::AudioDevice(std::unique_ptr<Handles> handles, std::string name, bool loopback, int sampleRate)
-    : handles_(std::move(handles)), name_(std::move(name)), loopback_(loopback), sampleRate_(sampleRate) {}
-
-AudioDevice::~AudioDevice() {
-    if (alcGetCurrentContext() == handles_->context) {
-        alcMakeContextCurrent(nullptr);
-    }
-    alcDestroyContext(handles_->context);
-    alcCloseDevice(handles_->device);
-}
-
-void AudioDevice::MakeCurrent() {
-    if (alcGetCurrentContext() != handles_->context) {
-        alcMakeContextCurrent(handles_->context);
-        // Sources are not placed in space, so distance never changes a level.
-        alDistanceModel(AL_NONE);
-    }
 }
 
 void AudioDevice::Render(float*, int) {}
