@@ -6,7 +6,7 @@
 //     through Level 1-1 in real time, at the display's 60 frames a second;
 //   - the reports of four levels' shipped solutions, the browser's beside the desktop's headless run;
 //   - the main menu and Level 1-1 at 10 s beside the desktop's headless screenshots, as the share of
-//     pixels that differ;
+//     pixels that differ, drawn by WebGL and by SDL's software renderer (?renderer=software);
 //   - screenshots: the main menu, the map, a level, a phone held upright and sideways.
 //
 //   node tools/web/measure.mjs --site build/web --desktop build/release/seasons-run \
@@ -119,23 +119,26 @@ async function newPage(browser, viewport = {width: 1280, height: 720, hasTouch: 
   }
 
   // Screenshots of the same frame: the run stops there and the canvas keeps it.
+  // The comparing is done in a blank page: a page running the game would take the machine's time.
   const compare = await newPage(browser);
-  await compare.goto(origin + "/");
-  await compare.waitForFunction(() => window.Module && window.Module.loopStarted, waitOpts);
+  await compare.goto("about:blank");
   console.log("\n## Screenshots beside the desktop's headless ones\n");
-  for (const [name, args, at] of [["menu", "", 6], ["level11", "scene=Level11&input=solutions/Level11.input&", 10]]) {
+  const shots = [["menu", "", 6], ["level11", "scene=Level11&input=solutions/Level11.input&", 10]];
+  for (const [name, args, at] of shots.flatMap((s) => [s, [s[0] + "_software", s[1] + "renderer=software&", s[2]]])) {
     const dir = mkdtempSync(join(tmpdir(), "seasons-shot-"));
     const desktopShot = join(dir, "desktop.png");
     const desktopArgs = ["--headless", "--data-dir", dir, "--quit-after", String(at), "--screenshot", desktopShot];
-    if (args) desktopArgs.push("--scene", "Level11", "--input", join(solutions, "Level11.input"));
+    if (args.includes("scene")) desktopArgs.push("--scene", "Level11", "--input", join(solutions, "Level11.input"));
     execFileSync(desktop, desktopArgs, {stdio: "ignore", env: {...process.env, ASAN_OPTIONS: "detect_leaks=0"}});
     const page = await newPage(browser);
     await page.goto(origin + `/?${args}fixed-dt=${ONE_SIXTIETH}&quit-after=${at}&mute=1`);
     await page.waitForFunction(() => window.seasonsRun.finalReport !== null, waitOpts);
     const browserShot = join(out, `${name}_browser_at_${at}s.png`);
+    // The game's picture alone: the page's full-screen button is not the game's.
+    await page.addStyleTag({content: "#fullscreen { display: none !important; }"});
     await page.screenshot({path: browserShot});
     await page.close();
-    execFileSync("cp", [desktopShot, join(out, `${name}_desktop_at_${at}s.png`)]);
+    execFileSync("cp", [desktopShot, join(out, `${name.replace("_software", "")}_desktop_at_${at}s.png`)]);
     const diff = await compare.evaluate(async (a, b) => {
       const load = (data) => new Promise((ok) => {
         const image = new Image();

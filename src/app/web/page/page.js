@@ -55,6 +55,7 @@
 
   const args = [];
   const problems = [];
+  let renderer = null;
   const valued = {"scene": "--scene", "fixed-dt": "--fixed-dt", "language": "--language", "ads": "--ads",
                   "quit-after": "--quit-after"};
   const flags = {"mute": "--mute", "autoplay": "--autoplay"};
@@ -63,6 +64,8 @@
       args.push(valued[name], value);
     } else if (name in flags) {
       if (value === "" || value === "1" || value === "true") args.push(flags[name]);
+    } else if (name === "renderer" && /^[a-z0-9]+$/.test(value)) {
+      renderer = value; // SDL's renderer by name, as SDL_RENDER_DRIVER picks it on the desktop
     } else if (name !== "input" && name !== "report") {
       problems.push("unknown parameter '" + name + "'");
     }
@@ -206,6 +209,7 @@
     },
     preRun: [() => {
       ENV.LANGUAGE = languageList;
+      if (renderer) ENV.SDL_RENDER_DRIVER = renderer;
       FS.mkdir(SAVE_DIR);
       try {
         FS.mount(IDBFS, {}, SAVE_DIR);
