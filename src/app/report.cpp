@@ -1,5 +1,6 @@
 #include "app/report.hpp"
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/json_writer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
@@ -19,8 +20,8 @@ namespace app {
 namespace {
 
 // Every element of the user interface, active or not, in drawing order: its path, whether it is active,
-// a button's interactable flag, a label's text, and its rectangle [x, y, width, height] in screen
-// pixels from the top-left.
+// a button's interactable flag (and "focused" on the one the keys would press), a label's text, and its
+// rectangle [x, y, width, height] in screen pixels from the top-left.
 void WriteUi(engine::World& world, engine::JsonWriter& json) {
     const engine::UiSystem* ui = world.Find<engine::UiSystem>();
     if (ui == nullptr) {
@@ -35,6 +36,9 @@ void WriteUi(engine::World& world, engine::JsonWriter& json) {
         json.Member("active", e.active);
         if (e.button != nullptr) {
             json.Member("interactable", e.button->interactable);
+            if (e.button == ui->focused()) {
+                json.Member("focused", true);
+            }
         }
         if (e.text != nullptr) {
             json.Member("text", e.text->text());
@@ -45,6 +49,21 @@ void WriteUi(engine::World& world, engine::JsonWriter& json) {
         }
         json.EndArray();
         json.EndObject();
+    }
+    json.EndArray();
+}
+
+// The sounds started lately, oldest first: each clip's name and the time it started on the run's clock.
+void WriteSounds(engine::World& world, engine::JsonWriter& json) {
+    const engine::Audio* audio = world.Find<engine::Audio>();
+    if (audio == nullptr) {
+        return;
+    }
+    std::vector<engine::Audio::StartedSound> sounds;
+    audio->RecentStarts(sounds);
+    json.Key("sounds").BeginArray();
+    for (const engine::Audio::StartedSound& sound : sounds) {
+        json.BeginObject().Member("clip", sound.clip->name()).Member("time", sound.time).EndObject();
     }
     json.EndArray();
 }
@@ -75,6 +94,7 @@ std::string ReportJson(engine::World& world) {
         json.Value(engine::Log::Format(line));
     }
     json.EndArray();
+    WriteSounds(world, json);
     WriteUi(world, json);
     json.EndObject();
     return json.str();

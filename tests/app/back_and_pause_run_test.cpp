@@ -43,9 +43,17 @@ std::string RunGame(const std::string& name, const std::string& input, double se
     return r.report;
 }
 
-float PlayerX(const std::string& json) {
+// The runner's x or y in the report.
+float PlayerAt(const std::string& json, const char* axis) {
     const auto player = json.find("\"player\":{");
-    return player == std::string::npos ? -1e9f : std::stof(json.substr(json.find("\"x\":", player) + 4));
+    const std::string key = std::string("\"") + axis + "\":";
+    return player == std::string::npos ? -1e9f : std::stof(json.substr(json.find(key, player) + key.size()));
+}
+float PlayerX(const std::string& json) {
+    return PlayerAt(json, "x");
+}
+float PlayerY(const std::string& json) {
+    return PlayerAt(json, "y");
 }
 
 constexpr const char* kPauseShown = R"({"path":"Canvas/PauseMenu","active":true)";
@@ -75,6 +83,60 @@ TEST(BackAndPauseRunTest, EscapeAndStartPauseALevelAndBackResumesIt) {
         } else {
             EXPECT_NEAR(PlayerX(json), running - 0.5f * 4.7f, 0.5f) << c.input;
         }
+    }
+}
+
+std::string PlayerState(const std::string& json) {
+    const auto state = json.find("\"state\":\"");
+    return state == std::string::npos ? "" : json.substr(state + 9, json.find('"', state + 9) - state - 9);
+}
+
+TEST(BackAndPauseRunTest, PauseAnswersFromTheRunnersFirstStepAndItsButtonNeverJumps) {
+    // The runner starts half a second into the level's one-second reveal; from its first step on, each of
+    // these pauses it where it stands, and a press on the pause button is no jump. Each run is looked at
+    // 0.3 s after the press, beside a run without it, where the runner was at the press and where it ran
+    // on to.
+    struct Case {
+        double at;
+        const char* what;
+    };
+    const Case cases[] = {{0.6, "key Escape"},
+                          {0.6, "key PadStart"},
+                          {0.6, "click Canvas/TopBar/PauseButton"},
+                          {0.8, "key Escape"},
+                          {0.95, "click Canvas/TopBar/PauseButton"}};
+    const std::vector<std::string> level{"--scene", "Level11"};
+    for (const Case& c : cases) {
+        const std::string atPress = RunGame("start", "", c.at, level);
+        const std::string unpaused = RunGame("start", "", c.at + 0.3, level);
+        const std::string json =
+            RunGame("first-step", std::to_string(c.at) + " " + c.what + "\n", c.at + 0.3, level);
+        EXPECT_TRUE(Has(json, kPauseShown)) << c.at << " " << c.what << json;
+        EXPECT_NEAR(PlayerX(json), PlayerX(atPress), 0.15f) << c.at << " " << c.what << ": stopped";
+        EXPECT_GT(PlayerX(unpaused), PlayerX(atPress) + 0.5f) << "the run goes on without the press";
+        EXPECT_EQ(PlayerState(json), PlayerState(unpaused)) << c.at << " " << c.what << ": no jump";
+        EXPECT_EQ(PlayerY(json), PlayerY(unpaused)) << c.at << " " << c.what << ": on the ground";
+    }
+    // The pause holds the level, not its reveal: by 1.2 s the veil over the menu has gone.
+    const std::string paused = RunGame("reveal", "0.6 key Escape\n", 1.2, level);
+    EXPECT_TRUE(Has(paused, kPauseShown)) << paused;
+    EXPECT_FALSE(Has(paused, "faderImage")) << paused;
+}
+
+TEST(BackAndPauseRunTest, TheJumpKeysNeverPressTheButtonsOverThePlay) {
+    // A controller's A and the Up key are the touch; as keys they would show the focus on the pause button
+    // (or the tutorial's back button) and the next A or Enter would press it.
+    const char* inputs[] = {"2.0 key PadA\n2.5 key PadA\n3.0 key PadA\n", "2.0 key Up\n2.5 key Return\n",
+                            "2.0 key PadDown\n2.5 key PadA\n"};
+    for (const char* input : inputs) {
+        const std::string level = RunGame("jump-keys", input, 3.5, {"--scene", "Level11"});
+        EXPECT_TRUE(Has(level, kPauseHidden)) << input << level;
+        EXPECT_FALSE(Has(level, R"("focused":true)")) << input << level;
+        // The tutorial, for a player who has done it before (its back button is offered), with its first
+        // pop-up up at 2 s: the second A presses its button and the third is a jump again.
+        const std::string tutorial = RunGame("jump-keys", input, 6.0, {"--scene", "TutorialScene"}, true);
+        EXPECT_TRUE(Has(tutorial, R"("scene":"TutorialScene")")) << input << tutorial;
+        EXPECT_TRUE(Has(tutorial, R"({"path":"Canvas/BackButton","active":true)")) << input << tutorial;
     }
 }
 

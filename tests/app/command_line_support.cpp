@@ -76,6 +76,15 @@ std::string RunScript(const fs::path& dir, const std::string& input, double seco
     return r.report;
 }
 
+std::string KeyScript(double from, const std::vector<std::string>& keys) {
+    std::string script;
+    for (const std::string& key : keys) {
+        script += std::to_string(from) + " key " + key + "\n";
+        from += 0.3;
+    }
+    return script;
+}
+
 std::string SaveTutorialDone(const fs::path& dir) {
     for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
              {"version", "2"}, {"ads", "1"}, {"sound", "1"}, {"level_11_unlocked", "1"}}) {

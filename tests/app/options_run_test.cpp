@@ -1,6 +1,7 @@
 // The main menu's options panel played by the program itself: full screen and the language chosen there
 // are saved under keys of their own and hold after a restart; --language still wins for one run and
-// leaves the saved choice as it was; the existing keys are read and kept as before.
+// leaves the saved choice as it was; the existing keys are read and kept as before. F11 and the panel
+// change the one full-screen setting, which the panel's label shows; its first press clicks.
 
 #include "program.hpp"
 
@@ -68,6 +69,48 @@ TEST(OptionsRunTest, FullScreenAndLanguageHoldAfterARestartAndTheCommandLineWins
     EXPECT_TRUE(Has(english, R"("options_language":2)")) << english;
     const std::string after = run.Run("", 1.0);
     EXPECT_TRUE(Has(after, R"("Language: Turkish")")) << after;
+}
+
+constexpr const char* kShownOn = R"("text":"Full screen: On")";
+constexpr const char* kShownOff = R"("text":"Full screen: Off")";
+
+TEST(OptionsRunTest, F11AndThePanelChangeOneFullScreenSettingThatTheLabelShows) {
+    const std::string open = "5.0 click Canvas/MainMenu/Options\n";
+    struct Case {
+        std::string input;
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        // F11 with the panel open: the label follows at once.
+        {open + "5.5 key F11\n", true},
+        {open + "5.5 key F11\n6.0 key F11\n", false},
+        // F11 undoes the panel's choice, and the panel undoes F11's.
+        {open + Click(5.5, "FullScreen") + "6.0 key F11\n", false},
+        {open + "5.5 key F11\n" + Click(6.0, "FullScreen"), false},
+        // F11 before the panel is opened, on the splash screen or on the main menu.
+        {"1.0 key F11\n" + open, true},
+        {"4.5 key F11\n" + open, true},
+    };
+    for (const Case& c : cases) {
+        const std::string json = OptionsRun().Run(c.input, 6.5);
+        EXPECT_TRUE(Has(json, c.fullScreen ? kShownOn : kShownOff)) << c.input << json;
+        EXPECT_TRUE(Has(json, c.fullScreen ? R"("options_fullscreen":1)" : R"("options_fullscreen":0)"))
+            << c.input << json;
+    }
+    // What F11 chose holds after a restart: the next run starts in full screen and says so.
+    const OptionsRun run;
+    run.Run("4.5 key F11\n", 5.0);
+    const std::string again = run.Run(open, 5.5);
+    EXPECT_TRUE(Has(again, kShownOn)) << again;
+}
+
+TEST(OptionsRunTest, TheFirstPressOfOptionsClicks) {
+    const OptionsRun run;
+    const std::string json = run.Run("5.0 click Canvas/MainMenu/Options\n", 5.5);
+    EXPECT_TRUE(Has(json, R"({"path":"Canvas/MainMenu/OptionsPanel","active":true)")) << json;
+    // The click sounds in the frame the press comes up (the scripted click lifts a frame after 5.0 s).
+    const auto click = json.find(R"({"clip":"audio/button_click.wav","time":5.0)");
+    EXPECT_NE(click, std::string::npos) << json;
 }
 
 TEST(OptionsRunTest, EscapeClosesThePanel) {

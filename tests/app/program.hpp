@@ -39,6 +39,9 @@ std::filesystem::path WriteInput(const std::filesystem::path& dir, const std::st
 std::string RunScript(const std::filesystem::path& dir, const std::string& input, double seconds,
                       const std::vector<std::string>& more = {}, const std::string& environment = "");
 
+// An input script pressing `keys` one after another, 0.3 s apart from `from` seconds on.
+std::string KeyScript(double from, const std::vector<std::string>& keys);
+
 // Saves in DIR/data, with "prefs set", what the game keeps for a player who has completed the tutorial.
 // The error output of the first command that failed, or empty.
 std::string SaveTutorialDone(const std::filesystem::path& dir);

@@ -1,5 +1,6 @@
 // The level menus played by the program itself from its first screen: the game-over menu without a
-// video to offer, and a rewarded continue on Level 1-1 that ends with the level finished.
+// video to offer, a rewarded continue on Level 1-1 that ends with the level finished, and the video on
+// the screen taking every key and controller button, with back closing it.
 
 #include "program.hpp"
 
@@ -61,6 +62,45 @@ TEST(RewardedContinueRunTest, AWatchedVideoContinuesLevel11ToItsEnd) {
     EXPECT_TRUE(Has(report, R"("Player Rewarded.")")) << report;
     EXPECT_TRUE(Has(report, R"("health":2,"finished":true)")) << report;
     EXPECT_TRUE(Has(report, R"({"path":"Canvas/GameOverMenu","active":false)")) << report;
+}
+
+// To the game-over menu of Level 1-1 and a press on its continue at 30.2 s: the video is up from then,
+// and earns its reward 5 s later.
+std::string ToTheVideo() {
+    return std::string(kToLevel11) + "22.7 tap\n30.2 click Canvas/GameOverMenu/Panel/ContinueButton\n";
+}
+
+TEST(RewardedContinueRunTest, TheVideoTakesEveryKeyAndControllerButtonWhileItIsUp) {
+    // Under the video lies the game-over menu: the first key would show the focus on its continue, the
+    // next move it to its back button, and Enter or A press that.
+    const std::vector<std::string> cases[] = {
+        {"Down", "Down", "Return"},
+        {"Tab", "Tab", "Keypad Enter"},
+        {"PadDown", "PadDown", "PadA"},
+        {"PadStart", "Right", "Left", "Return"},
+    };
+    for (const std::vector<std::string>& keys : cases) {
+        const std::string report =
+            RunFromTheStart("video-keys", ToTheVideo() + test::KeyScript(31.0, keys) + "35.7 key Escape\n",
+                            {"--quit-after", "36.5"});
+        const std::string what = keys.front() + "...";
+        EXPECT_TRUE(Has(report, R"("scene":"Level11")")) << what << report;
+        EXPECT_TRUE(Has(report, R"("Player Rewarded.")")) << what << report;
+        EXPECT_TRUE(Has(report, R"("health":2)")) << what << report;
+        EXPECT_TRUE(Has(report, R"({"path":"Canvas/GameOverMenu","active":false)")) << what << report;
+        EXPECT_TRUE(Has(report, R"({"path":"Canvas/PauseMenu","active":false)")) << what << report;
+    }
+}
+
+TEST(RewardedContinueRunTest, BackClosesTheVideoBeforeItsRewardAndTheGameOverMenuWaitsUnderIt) {
+    for (const char* key : {"Escape", "PadB", "PadBack"}) {
+        const std::string report =
+            RunFromTheStart("video-back", ToTheVideo() + "32.0 key " + key + "\n", {"--quit-after", "37.0"});
+        EXPECT_TRUE(Has(report, R"("scene":"Level11")")) << key << report;
+        EXPECT_FALSE(Has(report, R"("Player Rewarded.")")) << key << report;
+        EXPECT_TRUE(Has(report, R"("HandleRewardBasedVideoClosed event received")")) << key << report;
+        EXPECT_TRUE(Has(report, R"({"path":"Canvas/GameOverMenu","active":true)")) << key << report;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "level_solver.hpp"
 
+#include "game/player/player_state.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +30,13 @@ constexpr int kAfterRest = 15;
 // How far a slip of a touch's press or release is tried when candidates are ranked: a person's touch lands
 // within about this many frames of where it was meant.
 constexpr int kSlip = 3;
+// A centred tap is held between these, so that its press and its release may each slip a few frames and
+// it stays a tap; a hold is held long enough that it stays a hold.
+constexpr int kShortestTap = 2;
+constexpr int kLongestTap = 6;
+constexpr int kCentredSlip = 6;
+// A touch pressed this many frames after the runner came to stand at a wall counts as waiting for it.
+constexpr int kWaitAtWall = 6;
 // Of a coin touch's four slips, this many must bring the runner to the same place.
 constexpr int kSteadyCoinTouch = 3;
 
@@ -35,6 +44,14 @@ bool Overlaps(const TouchPlan& plan, TouchPlan::Touch t) {
     return std::any_of(plan.touches.begin(), plan.touches.end(), [t](const TouchPlan::Touch& o) {
         return t.pressFrame <= o.releaseFrame + 1 && o.pressFrame <= t.releaseFrame + 1;
     });
+}
+
+// Whether touch `i` of `plan` starts after the level's first frame, after the touch before it has ended
+// (a frame without a touch between them) and ends before the next one.
+bool FitsBetweenNeighbours(const TouchPlan& plan, std::size_t i) {
+    const std::vector<TouchPlan::Touch>& t = plan.touches;
+    return t[i].pressFrame >= 1 && (i == 0 || t[i - 1].releaseFrame < t[i].pressFrame) &&
+           (i + 1 == t.size() || t[i].releaseFrame < t[i + 1].pressFrame);
 }
 
 TouchPlan With(TouchPlan plan, TouchPlan::Touch t) {
@@ -52,16 +69,31 @@ struct Candidate {
     Tried tried;
     int slack = 0;
     int steady = 0;
+    bool waits = false; // pressed while the runner stands at a wall, whenever it got there
 };
 
 // The middle of a stretch of neighbouring touches that all got further, as one candidate.
-void CloseStretch(std::vector<Tried>& stretch, int step, std::vector<Candidate>& out) {
+void CloseStretch(std::vector<Tried>& stretch, int step, std::vector<Candidate>& out, bool waits = false) {
     if (stretch.empty()) {
         return;
     }
     const int slack = static_cast<int>(stretch.size()) * step;
-    out.push_back({std::move(stretch[stretch.size() / 2]), slack, 0});
+    out.push_back({std::move(stretch[stretch.size() / 2]), slack, 0, waits});
     stretch.clear();
+}
+
+// The frame from which a stuck run's runner stood at a wall, idle on the ground, until the run was
+// stopped; 0 when it did not end so.
+int StandingAtWallFrom(const TrialOutcome& o) {
+    if (o.end != TrialEnd::Stuck || o.statePath.empty()) {
+        return 0;
+    }
+    const auto idle = static_cast<std::uint8_t>(game::PlayerState::Idle);
+    std::size_t i = o.statePath.size();
+    while (i > 0 && o.statePath[i - 1] == idle && o.groundedPath[i - 1] != 0) {
+        --i;
+    }
+    return i == o.statePath.size() ? 0 : o.firstLevelFrame + static_cast<int>(i);
 }
 
 // The first frame from `after` on by which the runner has stood on something for a while, or the run's
@@ -179,11 +211,19 @@ std::vector<Solution> LevelSolver::Fixes(const Solution& from) {
         }
         CloseStretch(stretch, 1, found);
     }
+    // A touch that comes once the runner has stood at a wall for a moment finds it there however early or
+    // late it got there: the run is back in step with the plan from then on. Such presses make a stretch of
+    // their own.
+    const int standing = StandingAtWallFrom(o);
+    const int waited = standing == 0 ? latest + 1 : standing + kWaitAtWall;
     for (const int hold : kHolds) {
         kindStart = found.size();
         for (int press = latest; press >= earliest && !enough(); press -= kPressStep) {
+            if (press < waited && press + kPressStep >= waited) {
+                CloseStretch(stretch, kPressStep, found, true);
+            }
             if (!further({press, press + hold}, stretch)) {
-                CloseStretch(stretch, kPressStep, found);
+                CloseStretch(stretch, kPressStep, found, press >= waited);
             }
         }
         CloseStretch(stretch, kPressStep, found);
@@ -199,6 +239,9 @@ std::vector<Solution> LevelSolver::Fixes(const Solution& from) {
         }
         if (a.steady != b.steady) {
             return a.steady > b.steady;
+        }
+        if (a.waits != b.waits) {
+            return a.waits;
         }
         if (a.slack != b.slack) {
             return a.slack > b.slack;
@@ -365,7 +408,7 @@ Slack LevelSolver::Probe(const Solution& solution, std::size_t i, bool press, in
     const int room = press ? (step < 0 ? t.pressFrame - before : t.releaseFrame - 1 - t.pressFrame)
                            : (step < 0 ? t.releaseFrame - 1 - t.pressFrame : after - t.releaseFrame);
     // Every frame near the touch, then wider steps: a window's edge matters most when it is near.
-    constexpr int kOffsets[] = {1, 2, 3, 4, 5, 6, 8, 11, kMarginProbe};
+    constexpr int kOffsets[] = {1, 2, 3, 4, 5, 6, 8, 11, 16, kMarginProbe};
     Slack slack;
     for (int offset : kOffsets) {
         const bool last = offset >= room;
@@ -412,17 +455,23 @@ std::vector<TouchMargin> LevelSolver::Margins(const Solution& solution) const {
 Solution LevelSolver::Centre(const Solution& solution, std::vector<TouchMargin>& margins) const {
     Solution centred = solution;
     for (std::size_t i = 0; i < centred.plan.touches.size() && i < margins.size(); ++i) {
-        // The middle of what was measured; a side that met only a neighbour is not pulled towards.
+        // The middle of what was measured; a side that met only a neighbour is not pulled towards. The
+        // touch stays the kind of touch it is: a tap short enough that a slip keeps it a tap, a hold long
+        // enough that a slip keeps it a hold.
         const TouchMargin& m = margins[i];
-        const int pressBy = (m.pressLater.frames - m.pressEarlier.frames) / 2;
-        const int releaseBy = (m.releaseLater.frames - m.releaseEarlier.frames) / 2;
-        if (pressBy == 0 && releaseBy == 0) {
+        const TouchPlan::Touch t = centred.plan.touches[i];
+        const bool tap = t.releaseFrame - t.pressFrame < kHoldFrames - kCentredSlip;
+        const int press = t.pressFrame + (m.pressLater.frames - m.pressEarlier.frames) / 2;
+        const int release = t.releaseFrame + (m.releaseLater.frames - m.releaseEarlier.frames) / 2;
+        const int shortest = tap ? kShortestTap : kHoldFrames - kCentredSlip;
+        const int longest = tap ? kLongestTap : 1 << 20;
+        const int hold = std::clamp(release - press, shortest, longest);
+        if (press == t.pressFrame && press + hold == t.releaseFrame) {
             continue;
         }
         TouchPlan plan = centred.plan;
-        plan.touches[i].pressFrame += pressBy;
-        plan.touches[i].releaseFrame += releaseBy;
-        if (plan.touches[i].releaseFrame <= plan.touches[i].pressFrame) {
+        plan.touches[i] = {press, press + hold};
+        if (!FitsBetweenNeighbours(plan, i)) {
             continue;
         }
         TrialOutcome o = trial_.Run(plan);

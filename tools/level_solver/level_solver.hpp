@@ -58,7 +58,7 @@ struct TouchMargin {
 
 class LevelSolver {
 public:
-    static constexpr int kMarginProbe = 16;
+    static constexpr int kMarginProbe = 24;
     // The two touches a player does at will, each in the middle of its range: a tap (held 1 to 8 frames)
     // and a hold (15 frames and more); with a few frames' slip of press and release they stay what they are.
     static constexpr int kTapFrames = 4;

@@ -196,14 +196,17 @@ void Ads::UpdateVideo(World& world) {
             }
         });
     }
-    // The video owns the screen: no touch reaches the game while it is up.
+    // The video owns the screen: no touch, key, controller button or request reaches the game or its
+    // menus while it is up.
     if (Input* input = world.Find<Input>()) {
         const bool tapped = input->touchBegan();
         const Vector2 at = input->touchPosition();
+        // Back (Escape, a phone's back key, a controller's B or Back) dismisses it as its close button does.
+        const bool back = input->backRequested();
         input->CaptureTouch();
         input->TakeRequests();
-        // Escape (a phone's back key) dismisses it as its close button does.
-        if ((tapped && closeButtonOnScreen().Contains(at)) || input->KeyPressed("Escape")) {
+        input->TakeKeys();
+        if ((tapped && closeButtonOnScreen().Contains(at)) || back) {
             CloseVideo();
         }
     }

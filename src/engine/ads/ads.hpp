@@ -10,7 +10,8 @@
 //
 // Drawing (an overlay over the user interface): the visible banner as a strip across the bottom edge,
 // marked as a test ad; a rewarded video that is shown covers the whole screen with a countdown and a
-// close button (Escape, a phone's back key, closes it too), and takes every touch while it is up.
+// close button (Escape, a phone's back key or a controller's B or Back close it too), and takes every
+// touch, key, controller button and request while it is up.
 // Watched to the end it earns its reward; closed early it earns nothing. Either way closing raises its
 // closed event.
 

@@ -217,7 +217,8 @@ void Audio::Upload(AudioClip& clip) {
 
 // ---------------------------------------------------------------- the frame
 
-void Audio::BeginFrame(World&) {
+void Audio::BeginFrame(World& world) {
+    now_ = world.time().unscaledTime;
     PollDevice();
     PollLoads();
 }
@@ -314,6 +315,19 @@ void Audio::PlayVoice(int voice, const AudioClip* clip, bool loop) {
     v.loop = loop;
     v.scale = 1.0f;
     Start(v, 0.0);
+    NoteStart(*clip);
+}
+
+void Audio::NoteStart(const AudioClip& clip) {
+    starts_[startCount_ % kStartsKept] = {&clip, now_};
+    ++startCount_;
+}
+
+void Audio::RecentStarts(std::vector<StartedSound>& out) const {
+    const std::size_t kept = std::min(startCount_, kStartsKept);
+    for (std::size_t i = startCount_ - kept; i < startCount_; ++i) {
+        out.push_back(starts_[i % kStartsKept]);
+    }
 }
 
 void Audio::StopVoice(int voice) {
@@ -348,6 +362,7 @@ void Audio::PlayOneShot(AudioSource& owner, const AudioClip& clip, float scale) 
     v.loop = false;
     v.scale = std::max(scale, 0.0f);
     Start(v, 0.0);
+    NoteStart(clip);
 }
 
 void Audio::StopOneShots(const AudioSource& owner) {

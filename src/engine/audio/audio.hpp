@@ -34,6 +34,7 @@
 #include "engine/audio/clip_loader.hpp"
 #include "engine/core/subsystem.hpp"
 
+#include <array>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -86,6 +87,17 @@ public:
     AudioClip* StreamClip(std::string_view relativePath);
     // A clip from samples made in code; ready at once.
     AudioClip* CreateClip(std::string_view name, PcmBuffer pcm);
+
+    // --- What was played (the run report) ---
+    // A sound that started: its clip and when, on the run's clock (unscaled game time).
+    struct StartedSound {
+        const AudioClip* clip = nullptr;
+        double time = 0.0;
+    };
+    static constexpr std::size_t kStartsKept = 256;
+    // The last kStartsKept sounds started, oldest first: every one-shot and every clip a source played,
+    // with or without a device.
+    void RecentStarts(std::vector<StartedSound>& out) const;
 
     // --- Mixers (owned here for the whole run) ---
     // A mixer with its "Master" group.
@@ -142,6 +154,7 @@ private:
     void MakeReady(AudioClip& clip, PcmBuffer pcm);
     void Upload(AudioClip& clip);
     void Render(float seconds);
+    void NoteStart(const AudioClip& clip);
 
     std::unique_ptr<AudioDevice> device_;
     std::future<std::unique_ptr<AudioDevice>> opening_;
@@ -154,6 +167,10 @@ private:
     ClipLoader loader_;
     std::vector<ClipLoader::Result> finished_;
     std::vector<float> captured_;
+    // A ring of the sounds started, the oldest overwritten first.
+    std::array<StartedSound, kStartsKept> starts_{};
+    std::size_t startCount_ = 0;
+    double now_ = 0.0;        // the run's clock at the start of this frame
     double renderDebt_ = 0.0; // loopback samples owed to the frames so far, below one
 };
 

@@ -1,5 +1,6 @@
 #include "engine/input/input.hpp"
 
+#include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 
@@ -19,7 +20,8 @@ bool IsPauseKey(std::string_view key) {
 } // namespace
 
 bool Input::KeyPressed(std::string_view key) const {
-    return std::find(keysThisFrame_.begin(), keysThisFrame_.end(), key) != keysThisFrame_.end();
+    return !keysTaken_ &&
+           std::find(keysThisFrame_.begin(), keysThisFrame_.end(), key) != keysThisFrame_.end();
 }
 
 void Input::QueuePress(Vector2 screen) {
@@ -54,6 +56,7 @@ void Input::BeginFrame(World& world) {
     pause_ = false;
     requestsTaken_ = false;
     captured_ = false;
+    keysTaken_ = false;
     keysThisFrame_.clear();
 
     const Vector2 centre = screenSize_ * 0.5f;
@@ -130,6 +133,11 @@ void Input::Apply(const Raw& raw) {
         position_ = raw.position;
         break;
     case Raw::Kind::Key:
+        // F11 flips full screen wherever the game is (a video on the screen takes the other keys, not
+        // this one); the window follows from its next frame.
+        if (raw.key == "F11") {
+            Device::SetFullScreen(!Device::FullScreen());
+        }
         keysThisFrame_.push_back(raw.key);
         back_ = back_ || IsBackKey(raw.key);
         pause_ = pause_ || IsPauseKey(raw.key);

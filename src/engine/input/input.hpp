@@ -2,7 +2,7 @@
 // Touch input: one primary touch (multi-touch off), fed by the window (first finger, left mouse button,
 // Space or Up, a game controller's A) or by an input script, and read by behaviours during the frame.
 // Beside the touch, the player can ask the game to go back or to pause; the game's back and pause paths
-// subscribe to those requests.
+// subscribe to those requests. F11, from the window or a script, flips Device's full-screen wish.
 
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
@@ -36,6 +36,9 @@ public:
     // A key pressed this frame ("Escape", "F11", ...); a game controller's buttons are keys too ("PadA",
     // "PadB", "PadStart", "PadBack", "PadUp", "PadDown", "PadLeft", "PadRight").
     bool KeyPressed(std::string_view key) const;
+    // Something over the whole screen (a video ad) takes this frame's keys: for everyone else none was
+    // pressed, so no focus moves and no button is pressed from the keys beneath it.
+    void TakeKeys() { keysTaken_ = true; }
 
     // Back: Escape (a phone's back key arrives as Escape), a controller's B or Back. The game closes what
     // is open, or pauses a running level.
@@ -102,6 +105,7 @@ private:
     bool pause_ = false;
     bool requestsTaken_ = false;
     bool captured_ = false;
+    bool keysTaken_ = false;
     bool multiTouch_ = true;
 };
 

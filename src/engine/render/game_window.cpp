@@ -199,12 +199,10 @@ bool GameWindow::PumpEvents(World& world) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             m.FitView(world);
         }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
-            Device::SetFullScreen(!Device::FullScreen());
-        }
         m.feed->Feed(e, m.view);
     }
-    // The window follows the wish (F11 above, or the game's options).
+    // The window follows the wish (F11, which Input answers, or the game's options); a refusal takes the
+    // wish back, so that the game shows and saves the mode the window is really in.
     const bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (full != Device::FullScreen() &&
         SDL_SetWindowFullscreen(m.window, Device::FullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's window: 1280 x 720 at first, resizable, the picture letterboxed to 16:9 (the largest 16:9
-// view that fits, black bars around it), F11 for full screen. It draws with the renderer chosen for the
+// view that fits, black bars around it), in full screen while Device wishes it (F11 flips the wish, see
+// Input). It draws with the renderer chosen for the
 // machine (see renderer_choice.hpp), holds its frames to the display's refresh rate when vsync does not
 // (see frame_pacer.hpp), feeds its events to the world's input and paints the render subsystem's draw
 // list.

@@ -16,9 +16,9 @@ void ButtonClickedEvent::Invoke() {
 }
 
 UiButton::UiButton(const UiButton& o)
-    : BehaviourOf(o), interactable(o.interactable), shortcut(o.shortcut), normalColor(o.normalColor),
-      pressedColor(o.pressedColor), disabledColor(o.disabledColor), focusedColor(o.focusedColor),
-      targetGraphic(o.targetGraphic) {}
+    : BehaviourOf(o), interactable(o.interactable), shortcut(o.shortcut), focusable(o.focusable),
+      normalColor(o.normalColor), pressedColor(o.pressedColor), disabledColor(o.disabledColor),
+      focusedColor(o.focusedColor), targetGraphic(o.targetGraphic) {}
 
 void UiButton::RemapReferences(const CloneMap& map) {
     targetGraphic = map.Map(targetGraphic);

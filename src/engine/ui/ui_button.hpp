@@ -58,6 +58,9 @@ public:
     ButtonClickedEvent onClick;
     bool interactable = true;
     Shortcut shortcut = Shortcut::None;
+    // Whether the keys' focus goes to it. A button laid over the play (a level's pause button) takes none:
+    // its shortcuts reach it, and a controller's A, which is also the touch, never presses it.
+    bool focusable = true;
 
     // The tints of the target graphic.
     Color normalColor = Color::White();

@@ -42,6 +42,7 @@ UiSystem::UiSystem() {
     canvases_.reserve(16);
     sorted_.reserve(16);
     buttons_.reserve(256);
+    spots_.reserve(256);
     canvasDraws_.reserve(16);
     drawNodes_.reserve(512);
     drawGraphics_.reserve(512);
@@ -54,6 +55,8 @@ void UiSystem::Attach(World& world) {
     }
     world_ = &world;
     world.Get<Renderer>().AddOverlay(this);
+    // A new scene starts without a focus: the keys show it again where they are next used.
+    world.sceneLoaded.Add([this](const Scene&, LoadSceneMode) { DropFocus(); });
     world.Get<Input>().resolveClick = [this](std::string_view path, Vector2& screen) {
         return ScreenPointOf(path, screen);
     };
@@ -78,6 +81,7 @@ void UiSystem::Remove(UiButton& button) {
     if (pressed_ == &button) {
         pressed_ = nullptr;
     }
+    // The keys keep the focus: it goes to the nearest button left (see KeepFocusOnAButton).
     if (focused_ == &button) {
         focused_ = nullptr;
     }
@@ -127,6 +131,7 @@ void UiSystem::BeginFrame(World& world) {
     }
     FollowTouch(input);
     AnswerRequests(*input);
+    KeepFocusOnAButton();
     MoveFocus(*input);
 }
 
@@ -136,11 +141,11 @@ Vector2 UiSystem::CentreOf(const UiButton& button) const {
     return topLeft + size * 0.5f;
 }
 
-UiButton* UiSystem::NearestReachable(Vector2 from, Vector2 direction) {
+UiButton* UiSystem::NearestFocusable(Vector2 from, Vector2 direction) {
     UiButton* best = nullptr;
     float bestScore = 0.0f;
     for (UiButton* button : buttons_) {
-        if (button == focused_ || !Reachable(*button)) {
+        if (button == focused_ || !Focusable(*button)) {
             continue;
         }
         const Vector2 to = CentreOf(*button) - from;
@@ -171,38 +176,100 @@ void UiSystem::MoveFocus(const Input& input) {
     static constexpr Move kMoves[] = {
         {"Up", {0.0f, -1.0f}},      {"Down", {0.0f, 1.0f}},     {"Left", {-1.0f, 0.0f}},
         {"Right", {1.0f, 0.0f}},    {"PadUp", {0.0f, -1.0f}},   {"PadDown", {0.0f, 1.0f}},
-        {"PadLeft", {-1.0f, 0.0f}}, {"PadRight", {1.0f, 0.0f}}, {"Tab", {0.0f, 0.0f}},
+        {"PadLeft", {-1.0f, 0.0f}}, {"PadRight", {1.0f, 0.0f}},
     };
     const bool confirm =
         input.KeyPressed("Return") || input.KeyPressed("Keypad Enter") || input.KeyPressed("PadA");
+    const bool tab = input.KeyPressed("Tab");
     const Move* move = nullptr;
     for (const Move& m : kMoves) {
         if (input.KeyPressed(m.key)) {
             move = &m;
         }
     }
-    if (!confirm && move == nullptr) {
+    if (!confirm && !tab && move == nullptr) {
         return;
     }
-    // The first key shows the focus on the button nearest the middle of the screen, or on the nearest
-    // one when the focused button went away (a menu closed over it).
-    if (focused_ == nullptr || !Reachable(*focused_)) {
-        focused_ = nullptr;
-        focused_ = NearestReachable(input.screenSize() * 0.5f, {});
+    // The first key shows the focus on the button nearest the middle of the screen.
+    if (focused_ == nullptr) {
+        keysHaveFocus_ = true;
+        SetFocus(NearestFocusable(input.screenSize() * 0.5f, {}));
         return;
     }
     if (confirm) {
         focused_->Press();
         return;
     }
-    const Vector2 from = CentreOf(*focused_);
-    UiButton* next = NearestReachable(from, move->direction);
-    if (next == nullptr && move->direction.x == 0.0f && move->direction.y == 0.0f) {
-        next = NearestReachable(from, {});
+    if (tab) {
+        SetFocus(NextInReadingOrder());
+        return;
     }
-    if (next != nullptr) {
-        focused_ = next;
+    if (UiButton* next = NearestFocusable(CentreOf(*focused_), move->direction)) {
+        SetFocus(next);
     }
+}
+
+void UiSystem::SetFocus(UiButton* button) {
+    focused_ = button;
+    if (button != nullptr) {
+        focusAt_ = CentreOf(*button);
+    }
+}
+
+void UiSystem::DropFocus() {
+    focused_ = nullptr;
+    keysHaveFocus_ = false;
+}
+
+void UiSystem::KeepFocusOnAButton() {
+    if (!keysHaveFocus_) {
+        return;
+    }
+    if (focused_ != nullptr && Focusable(*focused_)) {
+        focusAt_ = CentreOf(*focused_);
+        return;
+    }
+    focused_ = nullptr;
+    SetFocus(NearestFocusable(focusAt_, {}));
+}
+
+UiButton* UiSystem::NextInReadingOrder() {
+    spots_.clear();
+    for (UiButton* button : buttons_) {
+        Vector2 topLeft, size;
+        if (Focusable(*button) && ScreenRect(button->sceneObject(), topLeft, size)) {
+            spots_.push_back({button, topLeft + size * 0.5f, size.y, 0});
+        }
+    }
+    if (spots_.empty()) {
+        return focused_;
+    }
+    // Rows from the top: a button whose centre lies within half a row's first button's height of that
+    // centre is in its row; then each row from the left.
+    std::sort(spots_.begin(), spots_.end(),
+              [](const Spot& a, const Spot& b) { return a.centre.y < b.centre.y; });
+    const Spot* rowStart = &spots_.front();
+    int row = 0;
+    for (Spot& spot : spots_) {
+        if (spot.centre.y - rowStart->centre.y > rowStart->height * 0.5f) {
+            rowStart = &spot;
+            ++row;
+        }
+        spot.row = row;
+    }
+    std::sort(spots_.begin(), spots_.end(), [](const Spot& a, const Spot& b) {
+        return a.row != b.row ? a.row < b.row : a.centre.x < b.centre.x;
+    });
+    for (std::size_t i = 0; i < spots_.size(); ++i) {
+        if (spots_[i].button == focused_) {
+            return spots_[(i + 1) % spots_.size()].button;
+        }
+    }
+    return spots_.front().button;
+}
+
+bool UiSystem::Focusable(UiButton& button) const {
+    return button.focusable && Reachable(button);
 }
 
 bool UiSystem::Reachable(UiButton& button) const {
@@ -245,7 +312,7 @@ void UiSystem::FollowTouch(Input* input) {
     }
     if (began) {
         // A pointer in use: the keyboard's focus steps aside.
-        focused_ = nullptr;
+        DropFocus();
     }
     UiButton* const under = ButtonFor(HitTest(input->touchPosition()));
     if (began) {
@@ -277,6 +344,8 @@ void UiSystem::FollowTouch(Input* input) {
 }
 
 void UiSystem::DrawOverlay(DrawList& list) {
+    // What this frame's hooks opened or closed may have covered the focused button.
+    KeepFocusOnAButton();
     for (UiButton* b : buttons_) {
         if (UiGraphic* g = b->graphic()) {
             g->SetTint(!b->interactable ? b->disabledColor

@@ -23,7 +23,13 @@
 // button whose shortcut answers it and that a tap at its centre would reach.
 //
 // Focus (after the requests): the arrow keys, a controller's pad and Tab move a visible focus between
-// the buttons a tap could reach, and Enter or a controller's A presses the focused one.
+// the buttons a tap could reach (those that take the focus: see UiButton::focusable), and Enter or a
+// controller's A presses the focused one. The arrows go to the nearest button that way; Tab walks every
+// reachable button in reading order (rows from the top, each from the left) and wraps. Once the keys have the
+// focus it stays on a button that can be pressed: when a menu opens over the focused button or takes it away,
+// the focus goes at once to the reachable button nearest where it was (or waits, hidden, until there is one),
+// so the frame is drawn only where Enter would press. A pointer in use or a new scene takes the focus away
+// from the keys.
 
 #include "engine/core/math.hpp"
 #include "engine/core/subsystem.hpp"
@@ -107,12 +113,21 @@ private:
     void FollowTouch(Input* input);
     void AnswerRequests(const Input& input);
     void MoveFocus(const Input& input);
+    // While the keys have the focus: on a focusable button, the nearest to where it was.
+    void KeepFocusOnAButton();
+    void SetFocus(UiButton* button);
+    void DropFocus();
+    // The focusable button after the focused one in reading order, the first after the last.
+    UiButton* NextInReadingOrder();
     void DrawFocus(DrawList& list) const;
     Vector2 CentreOf(const UiButton& button) const;
-    // The reachable button nearest `from` (other than the focused one), ahead in `direction` when it
+    // The focusable button nearest `from` (other than the focused one), ahead in `direction` when it
     // is not zero.
-    UiButton* NearestReachable(Vector2 from, Vector2 direction);
+    UiButton* NearestFocusable(Vector2 from, Vector2 direction);
+    // Active, interactable and under no graphic that takes taps at its centre.
     bool Reachable(UiButton& button) const;
+    // Reachable and one the focus goes to.
+    bool Focusable(UiButton& button) const;
     bool ScreenPointOf(std::string_view path, Vector2& screen) const;
     bool DrawListsCurrent() const;
     void GatherDrawLists();
@@ -129,6 +144,16 @@ private:
     std::vector<Placement> placements_; // per node of drawNodes_, this frame
     UiButton* pressed_ = nullptr;       // the button the current touch went down on
     UiButton* focused_ = nullptr; // the button the keys and a controller press, shown in its focus colour
+    bool keysHaveFocus_ = false;  // a key showed the focus and no pointer or new scene took it since
+    Vector2 focusAt_;             // where the focused button was last seen on the screen
+    // A reachable button and where it lies, for the reading order.
+    struct Spot {
+        UiButton* button;
+        Vector2 centre;
+        float height;
+        int row;
+    };
+    std::vector<Spot> spots_;
     std::uint32_t nextSequence_ = 1;
 };
 

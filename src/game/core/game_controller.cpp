@@ -3,6 +3,7 @@
 #include "engine/core/device.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "game/core/player_options.hpp"
 
 namespace game {
 namespace {
@@ -29,6 +30,10 @@ void GameController::OnCreate() {
     }
     languageManager = std::make_unique<LanguageManager>();
     LoadPlayerData();
+}
+
+void GameController::Update() {
+    PlayerOptions::KeepFullScreenSaved();
 }
 
 void GameController::LoadPlayerData() {

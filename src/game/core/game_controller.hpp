@@ -41,6 +41,8 @@ public:
     static std::string LevelStarsKey(std::int32_t act, std::int32_t level);
 
     void OnCreate() override;
+    // Keeps the saved window mode in step with the window (F11, a full screen refused).
+    void Update() override;
 
 private:
     static void ResetPlayerData();

@@ -5,13 +5,28 @@
 
 namespace game {
 
+namespace {
+
+bool SavedFullScreen() {
+    return engine::PreferenceStore::Instance().GetInt(PlayerOptions::kFullScreenKey) == 1;
+}
+
+} // namespace
+
 bool PlayerOptions::FullScreen() {
-    return engine::PreferenceStore::Instance().GetInt(kFullScreenKey) == 1;
+    return engine::Device::FullScreen();
 }
 
 void PlayerOptions::SetFullScreen(bool fullScreen) {
     engine::PreferenceStore::Instance().SetInt(kFullScreenKey, fullScreen ? 1 : 0);
     engine::Device::SetFullScreen(fullScreen);
+}
+
+void PlayerOptions::KeepFullScreenSaved() {
+    // Only a change is written: a value edited by hand stays as long as the window agrees with it.
+    if (SavedFullScreen() != FullScreen()) {
+        engine::PreferenceStore::Instance().SetInt(kFullScreenKey, FullScreen() ? 1 : 0);
+    }
 }
 
 PlayerOptions::Language PlayerOptions::ChosenLanguage() {
@@ -36,7 +51,7 @@ PlayerOptions::Language PlayerOptions::Next(Language language) {
 }
 
 void PlayerOptions::ApplyAtStart(bool languageGiven) {
-    engine::Device::SetFullScreen(FullScreen());
+    engine::Device::SetFullScreen(SavedFullScreen());
     if (languageGiven) {
         return;
     }

@@ -19,12 +19,14 @@ void MainMenuController::OnEnable() {
     // Until this first call the audio manager keeps the game silent.
     audioManager->SoundOnOff(GameController::sound);
     playButton->interactable = true;
+    menuDisabler->SetActive(false);
     audioManager->PlayPopUpEffect();
 }
 
 void MainMenuController::PlayButtonClicked() {
-    // Further clicks do nothing until the menu is shown again.
+    // Further clicks, and those on the menu's other buttons, do nothing until the menu is shown again.
     playButton->interactable = false;
+    menuDisabler->SetActive(true);
     audioManager->ButtonClick();
     StartRoutine(PlayButton());
 }

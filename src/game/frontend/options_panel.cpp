@@ -18,6 +18,12 @@ void OptionsPanel::OnEnable() {
     ShowChoices();
 }
 
+void OptionsPanel::Update() {
+    if (PlayerOptions::FullScreen() != shownFullScreen) {
+        ShowChoices();
+    }
+}
+
 void OptionsPanel::OnDisable() {
     if (menuSoundSwitch != nullptr) {
         menuSoundSwitch->SetActive(true);
@@ -31,9 +37,11 @@ void OptionsPanel::RemapReferences(const engine::CloneMap& map) {
 }
 
 void OptionsPanel::Open() {
-    if (audioManager != nullptr) {
-        audioManager->ButtonClick();
+    // The first press comes before the panel was ever enabled.
+    if (audioManager == nullptr) {
+        audioManager = world().FindObjectOfType<AudioManager>();
     }
+    audioManager->ButtonClick();
     sceneObject().SetActive(true);
 }
 
@@ -59,7 +67,8 @@ std::string OptionsPanel::Text(const char* key) const {
 }
 
 void OptionsPanel::ShowChoices() {
-    fullScreenText->SetText(Text("fullscreen") + ": " + Text(PlayerOptions::FullScreen() ? "on" : "off"));
+    shownFullScreen = PlayerOptions::FullScreen();
+    fullScreenText->SetText(Text("fullscreen") + ": " + Text(shownFullScreen ? "on" : "off"));
     const PlayerOptions::Language language = PlayerOptions::ChosenLanguage();
     const char* name = language == PlayerOptions::Language::English   ? "english"
                        : language == PlayerOptions::Language::Turkish ? "turkish"

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu's options: the sound switch, full screen or a window, and the language (the system's,
-// English or Turkish). Each press saves its choice at once. Full screen changes at once; the language is
+// English or Turkish). Each press saves its choice at once. Full screen changes at once, and the label shows
+// the window as it is (after F11 too); the language is
 // chosen when the game starts, so a new one shows from the next start, as the panel says. While the
 // panel is open the main menu's own sound switch is hidden, and shown again (with the setting as it now
 // is) when the panel closes.
@@ -23,6 +24,8 @@ public:
     engine::UiText* languageText = nullptr;
 
     void OnEnable() override;
+    // F11 changes the window under the open panel, and a window may refuse full screen: the label follows.
+    void Update() override;
     void OnDisable() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -40,6 +43,7 @@ private:
     std::string Text(const char* key) const;
 
     AudioManager* audioManager = nullptr;
+    bool shownFullScreen = false; // what the full-screen label says
 };
 
 } // namespace game

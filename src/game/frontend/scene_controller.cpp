@@ -170,6 +170,9 @@ engine::Color SceneController::BackgroundColor() const {
 engine::Routine SceneController::FadeOut(float speed) {
     const engine::Color background = BackgroundColor();
     CreateFaderImage(background);
+    // A level starts under its reveal: the taps go through to it, so that its pause button answers from
+    // the runner's first step (and a press on it is never taken for a jump).
+    faderImage->raycastTarget = false;
     co_await StartRoutine(Fade(faderImage, speed, background, engine::Color::Clear()));
     co_await engine::NextFrame();
     DestroyFaderImage();
@@ -184,10 +187,12 @@ engine::Routine SceneController::FadeIn(float speed) {
 
 engine::Routine SceneController::Fade(engine::Ref<engine::UiImage> image, float duration,
                                       engine::Color startColor, engine::Color endColor) {
-    const double start = time().time;
+    // On the run's clock: a level paused in its first second holds its play behind the pause menu, not the
+    // reveal that would otherwise veil the menu until the run goes on.
+    const double start = time().unscaledTime;
     float elapsed = 0.0f;
     while (elapsed < duration) {
-        elapsed = static_cast<float>(time().time - start);
+        elapsed = static_cast<float>(time().unscaledTime - start);
         const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
         // The image goes with its scene; the fade then has nothing left to colour.
         if (engine::UiImage* fader = image.Get()) {

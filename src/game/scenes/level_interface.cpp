@@ -306,8 +306,10 @@ void BuildTopBar(engine::World& world, SceneObject& canvas) {
                                         Color{1.0f, 0.76f, 0.25f, 1.0f});
     auto& button = pause.AddBehaviour<engine::UiButton>();
     button.pressedColor = Color{0.72f, 0.6f, 0.45f, 1.0f};
-    // Escape, a controller's Start and the window losing the focus pause the run.
+    // Escape, a controller's Start and the window losing the focus pause the run; the keys' focus never
+    // lands on it, so that the jump keys (Up, a controller's A) never press it.
     button.shortcut = engine::UiButton::Shortcut::BackOrPause;
+    button.focusable = false;
     Picture(Element(world, "Icon", pause, kCentre, {}, {44.0f, 44.0f}), "ui", "icon_pause");
     bar.AddBehaviour<TopBarUI>().pauseButton = &button;
     bar.SetActive(true);

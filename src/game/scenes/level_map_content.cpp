@@ -186,10 +186,7 @@ LevelSelection& BuildLevelMap(engine::SceneObject& canvas) {
     AddLevels(map, selection);
 
     // Over everything else, so that it takes every tap while it is active.
-    engine::UiRect& disabler = AddFill(map, "MenuDisabler");
-    AddImage(disabler, engine::Sprite{}, engine::Color::Clear());
-    disabler.sceneObject().SetActive(false);
-    selection.menuDisabler = &disabler.sceneObject();
+    selection.menuDisabler = &AddInputBlocker(map);
     return selection;
 }
 

@@ -124,6 +124,8 @@ MainMenuController& BuildMainMenu(engine::SceneObject& canvas) {
         AddElement(menu.sceneObject(), "Options", {0.5f, 0.5f}, {0.0f, -178.0f}, {300.0f, 88.0f});
     OptionsPanel& options = BuildOptionsPanel(menu.sceneObject(), soundSwitch.sceneObject());
     AddButton(optionsButton, "options", [&options] { options.Open(); });
+    // Over the menu and its options, so that no other button reacts while play leads on.
+    controller.menuDisabler = &AddInputBlocker(menu.sceneObject());
     return controller;
 }
 

@@ -185,8 +185,10 @@ void BuildTutorialInterface(engine::World& world, TutorialManager& manager) {
         .raycastTarget = false;
     engine::UiButton& button = back.sceneObject().AddBehaviour<engine::UiButton>();
     button.onClick.AddPersistentListener([&manager] { manager.ReturnToMainMenu(); });
-    // Escape or a controller's B goes back too, while the button is offered.
+    // Escape or a controller's B goes back too, while the button is offered; the keys' focus never lands
+    // on it during the run, so that the jump keys (Up, a controller's A) never press it.
     button.shortcut = engine::UiButton::Shortcut::Back;
+    button.focusable = false;
 
     manager.popUpParent = &AddFill(canvas, "PopUps").sceneObject();
     manager.popUpPrefab = PopUpTemplate(world);

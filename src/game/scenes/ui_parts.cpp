@@ -37,6 +37,13 @@ engine::UiRect& AddFill(engine::SceneObject& parent, std::string_view name) {
     return rect;
 }
 
+engine::SceneObject& AddInputBlocker(engine::SceneObject& parent) {
+    engine::UiRect& blocker = AddFill(parent, "MenuDisabler");
+    AddImage(blocker, engine::Sprite{}, engine::Color::Clear());
+    blocker.sceneObject().SetActive(false);
+    return blocker.sceneObject();
+}
+
 engine::UiImage& AddImage(engine::UiRect& element, const engine::Sprite& sprite, engine::Color color) {
     return element.sceneObject().AddBehaviour<engine::UiImage>(sprite, color);
 }

@@ -27,6 +27,8 @@ engine::UiRect& AddElement(engine::SceneObject& parent, std::string_view name, e
                            engine::Vector2 pivot = {0.5f, 0.5f});
 // An element that fills its parent.
 engine::UiRect& AddFill(engine::SceneObject& parent, std::string_view name);
+// A clear picture over everything `parent` holds, inactive until a transition makes it take every tap.
+engine::SceneObject& AddInputBlocker(engine::SceneObject& parent);
 engine::UiImage& AddImage(engine::UiRect& element, const engine::Sprite& sprite,
                           engine::Color color = engine::Color::White());
 // A bold, outlined label that lets taps through.

@@ -1,10 +1,13 @@
 // The user interface from the keyboard and a controller: a back or pause request presses the button
 // whose shortcut answers it only while a tap could reach it; the arrows move a visible focus between
-// reachable buttons, towards the direction pressed, and Enter or A presses the focused one; a touch
-// from a key or a controller's A taps no button.
+// reachable buttons, towards the direction pressed, Tab walks them all in reading order, and Enter or A
+// presses the focused one; a focus covered or taken away goes at once to the nearest button that can be
+// pressed, and the frame is drawn only there; a touch from a key or a controller's A taps no button.
 
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -90,6 +93,99 @@ TEST_F(UiKeysTest, TheFocusSkipsWhatATapCannotReach) {
     EXPECT_EQ(Key("Down"), top);
     Key("Return");
     EXPECT_EQ(pressed, "Top ");
+}
+
+TEST_F(UiKeysTest, TabWalksEveryReachableButtonInReadingOrderAndWraps) {
+    // A row of two beside the column, a little off its line: rows are read from the left.
+    UiButton& left = Button("Left", {-300, 10});
+    UiButton& right = Button("Right", {300, -10});
+    EXPECT_EQ(Key("Tab"), middle) << "the first key shows the focus nearest the middle";
+    const UiButton* want[] = {&right, bottom, back, top, &left, middle, &right};
+    for (const UiButton* next : want) {
+        EXPECT_EQ(Key("Tab"), next) << next->sceneObject().name();
+    }
+    bottom->interactable = false;
+    EXPECT_EQ(Key("Tab"), back) << "what a tap cannot reach is left out";
+    Key("Tab");
+    EXPECT_EQ(Key("Tab"), &left);
+    Key("Return");
+    EXPECT_EQ(pressed, "Left ");
+    // A button that takes no focus is passed over by Tab and the arrows, and still answers its shortcut.
+    back->focusable = false;
+    EXPECT_EQ(Key("Tab"), middle);
+    EXPECT_EQ(Key("Tab"), &right);
+    EXPECT_EQ(Key("Tab"), top);
+    EXPECT_EQ(Key("Left"), &left);
+    Key("Escape");
+    EXPECT_EQ(pressed, "Left Back ");
+}
+
+TEST_F(UiKeysTest, AFocusCoveredOrTakenAwayGoesAtOnceToTheNearestButtonThatCanBePressed) {
+    Key("Down");
+    ASSERT_EQ(Key("Down"), bottom);
+    // A panel opened over the focused button, with a button of its own a little above it.
+    engine::SceneObject& panel = world.CreateObject("Panel", canvas);
+    panel.AddBehaviour<engine::UiRect>().Place({0.5f, 0.5f}, {0, -150}, {600, 200});
+    panel.AddBehaviour<engine::UiImage>(Color::White());
+    UiButton& close = Button("Close", {0, -120});
+    world.Step(kDt);
+    EXPECT_EQ(world.Get<engine::UiSystem>().focused(), &close) << "before any key";
+    // The frame (eight bands, drawn last) is around the panel's button, 12 px outside its top-left corner
+    // at (540, 440), not around the covered one at (540, 470).
+    const auto& items = world.Get<engine::Renderer>().drawList().screen;
+    ASSERT_GE(items.size(), 8u);
+    const Vector2 frameCorner = items[items.size() - 8].corners[0];
+    EXPECT_FLOAT_EQ(frameCorner.x, 528.0f);
+    EXPECT_FLOAT_EQ(frameCorner.y, 428.0f);
+    Key("Return");
+    EXPECT_EQ(pressed, "Close ") << "Enter presses the button the frame is on";
+
+    // The panel closed: back to the nearest button left, Bottom.
+    panel.SetActive(false);
+    close.sceneObject().SetActive(false);
+    world.Step(kDt);
+    EXPECT_EQ(world.Get<engine::UiSystem>().focused(), bottom);
+    // Nothing left to press: the focus waits unseen, and comes back where it was.
+    for (UiButton* b : {top, middle, bottom, back}) {
+        b->sceneObject().SetActive(false);
+    }
+    world.Step(kDt);
+    EXPECT_EQ(world.Get<engine::UiSystem>().focused(), nullptr);
+    for (UiButton* b : {top, middle, bottom, back}) {
+        b->sceneObject().SetActive(true);
+    }
+    world.Step(kDt);
+    EXPECT_EQ(world.Get<engine::UiSystem>().focused(), bottom);
+
+    // A pointer in use takes the focus from the keys: a menu opening over nothing focused moves nothing.
+    input().QueuePress({100.0f, 100.0f});
+    world.Step(kDt);
+    input().QueueRelease({100.0f, 100.0f});
+    world.Step(kDt);
+    panel.SetActive(true);
+    close.sceneObject().SetActive(true);
+    world.Step(kDt);
+    EXPECT_EQ(world.Get<engine::UiSystem>().focused(), nullptr);
+}
+
+TEST_F(UiKeysTest, EnterOpeningAMenuOverTheFocusedButtonDrawsTheFrameOnTheMenuInThatFrame) {
+    engine::SceneObject& panel = world.CreateObject("Panel", canvas);
+    panel.AddBehaviour<engine::UiRect>().Place({0.5f, 0.5f}, {0, -150}, {600, 200});
+    panel.AddBehaviour<engine::UiImage>(Color::White());
+    UiButton& close = Button("Close", {0, -120});
+    panel.SetActive(false);
+    close.sceneObject().SetActive(false);
+    bottom->onClick.AddListener([&] {
+        panel.SetActive(true);
+        close.sceneObject().SetActive(true);
+    });
+    Key("Down");
+    ASSERT_EQ(Key("Down"), bottom);
+    EXPECT_EQ(Key("Return"), &close);
+    // The frame drawn in the frame of the press: around Close (top-left 540, 440), not the covered Bottom.
+    const auto& items = world.Get<engine::Renderer>().drawList().screen;
+    ASSERT_GE(items.size(), 8u);
+    EXPECT_FLOAT_EQ(items[items.size() - 8].corners[0].y, 428.0f);
 }
 
 TEST_F(UiKeysTest, BackPressesTheReachableBackButtonOnly) {

@@ -96,6 +96,8 @@ struct Progress {
     std::vector<const char*> unlocked;
     std::vector<int> connectorsOn;
     int marked;
+    // Levels whose key holds -1 (by hand or by an older build): locked like 0.
+    std::vector<const char*> storedAsMinusOne = {};
 };
 
 TEST(LevelSelectionProgressTest, UnlockedLevelsLightTheirConnectorsAndTheFurthestCarriesTheMarker) {
@@ -107,6 +109,7 @@ TEST(LevelSelectionProgressTest, UnlockedLevelsLightTheirConnectorsAndTheFurthes
          {"11", "12", "13", "14", "21", "22", "23", "24", "31", "32", "33", "34", "41", "42", "43", "44"},
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
          15},
+        {"keys at -1", {"11", "12"}, {0}, 1, {"13", "21", "44"}},
     };
     for (const Progress& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +117,9 @@ TEST(LevelSelectionProgressTest, UnlockedLevelsLightTheirConnectorsAndTheFurthes
         Data data;
         for (const char* code : c.unlocked) {
             data[std::string("level_") + code + "_unlocked"] = 1;
+        }
+        for (const char* code : c.storedAsMinusOne) {
+            data[std::string("level_") + code + "_unlocked"] = -1;
         }
         test::MenuScene::Seed(data);
         fresh.OpenMainMenuScene(true);

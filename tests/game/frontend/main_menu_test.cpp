@@ -1,14 +1,17 @@
 // The main menu and its sound switch as the main-menu scene holds them: play sends a first-time player
 // to the tutorial and everyone else to the map, a second click does nothing, the saved sound is applied
-// each time the menu is shown, and the switch flips, saves and shows the setting.
+// each time the menu is shown, and the switch flips, saves and shows the setting; the options show and
+// save a full screen the window refused as off.
 
 #include "game/frontend/main_menu_controller.hpp"
 
 #include "engine/audio/audio_mixer.hpp"
+#include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/core/game_controller.hpp"
 #include "game/frontend/scene_controller.hpp"
@@ -59,6 +62,17 @@ TEST_F(MainMenuTest, AFirstTimePlayerIsSentToTheTutorialAMomentAfterPlayAndOnlyO
     EXPECT_EQ(test::MenuScene::LogLines("First Time Launch"), 1);
     EXPECT_EQ(SceneController::currentAct, 0);
     EXPECT_EQ(SceneController::currentLevel, 0);
+}
+
+TEST(MainMenuFirstLaunchTest, AFirstLevelStoredAsZeroOrLessIsAFirstLaunch) {
+    for (const std::int32_t stored : {0, -1}) {
+        test::MenuScene menus;
+        test::MenuScene::Seed({{"level_11_unlocked", stored}});
+        menus.OpenMainMenuScene(false);
+        menus.Tap("Canvas/MainMenu/Play");
+        menus.StepSeconds(0.5f);
+        EXPECT_TRUE(menus.Showing("TutorialScene")) << stored;
+    }
 }
 
 TEST_F(MainMenuTest, APlayerWhoFinishedTheTutorialGetsTheMapAndThePlayButtonBackOnReturn) {
@@ -146,6 +160,23 @@ TEST_F(MainMenuTest, ASoundValueOtherThanOneShowsTheOffColourOnEverySwitch) {
     menus.Tap("Canvas/LevelSelectionMenu/SoundSwitch");
     EXPECT_EQ(Saved("sound"), 0);
     EXPECT_EQ(Volume(), -80.0f);
+}
+
+TEST_F(MainMenuTest, AFullScreenTheWindowRefusesIsShownAndSavedAsOff) {
+    menus.OpenMainMenuScene(false);
+    menus.Tap("Canvas/MainMenu/Options");
+    menus.Step(2);
+    const engine::UiText& label =
+        *menus.Object("Canvas/MainMenu/OptionsPanel/Panel/FullScreen/Text").GetBehaviour<engine::UiText>();
+    menus.Tap("Canvas/MainMenu/OptionsPanel/Panel/FullScreen");
+    menus.Step();
+    EXPECT_EQ(label.text(), "Full screen: On");
+    EXPECT_EQ(Saved("options_fullscreen"), 1);
+    // The window could not go full screen: it takes the wish back, as it does on a refusal.
+    engine::Device::SetFullScreen(false);
+    menus.Step();
+    EXPECT_EQ(label.text(), "Full screen: Off");
+    EXPECT_EQ(Saved("options_fullscreen"), 0);
 }
 
 } // namespace

@@ -137,6 +137,26 @@ TEST_F(CoinMaticTest, TheMachinesCoinsComeFromThePoolWithoutNewCopies) {
     EXPECT_EQ(pool->Pool[0].size(), static_cast<std::size_t>(game::kPooledCoins - 4));
 }
 
+TEST_F(CoinMaticTest, AMachineStillShootsItsWholeRowOnceThePoolHasNoCoinsLeft) {
+    engine::SceneObject& machine = level.AddCoinMatic({10.0f, 2.0f, 0.0f}, 4, CoinDirection::up);
+    level.Step();
+    // Every pooled coin already handed out, as after many levels played in one run.
+    game::ObjectPool* pool = game::ObjectPool::instance();
+    ASSERT_NE(pool, nullptr);
+    const std::string coin = machine.GetBehaviour<game::CoinMatic>()->coinPrefab.name();
+    int handedOut = 0;
+    while (pool->GetObjectForType(coin, true) != nullptr) {
+        ++handedOut;
+    }
+    ASSERT_EQ(handedOut, game::kPooledCoins);
+    Touch(level, machine, level.player->sceneObject());
+    level.Step(12);
+    const std::vector<Vector3> at = CoinPositions(level);
+    ASSERT_EQ(at.size(), 4u);
+    EXPECT_FLOAT_EQ(at.back().x, 14.0f);
+    EXPECT_FLOAT_EQ(at.back().y, 6.0f);
+}
+
 TEST_F(CoinMaticTest, TheCoinEffectPlaysUpAndDownFromTheStartEachTime) {
     level.Step();
     game::CoinEffect* effect = level.world.FindObjectOfType<game::CoinEffect>();

@@ -43,6 +43,10 @@ struct LevelFixture : FixtureWorld {
     void StrikeFromBelow(engine::Collider& struck, engine::Vector2 point);
     // The sources of the audio manager now playing `clip` (a cue played once plays on one).
     int SourcesPlaying(const engine::AudioClip* clip) const;
+    // When `clip` started, one-shots included, on the run's clock (game time while nothing paused it).
+    std::vector<double> StartTimes(const engine::AudioClip* clip) const;
+    // How often `clip` started at `since` or later.
+    int StartsSince(const engine::AudioClip* clip, double since) const;
     // The objects tagged "Coin" active in the scene.
     std::vector<engine::SceneObject*> Coins() const;
 };

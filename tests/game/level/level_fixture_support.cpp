@@ -15,6 +15,8 @@
 #include "game/scenes/level_interface.hpp"
 #include "game/scenes/level_pickups.hpp"
 
+#include <algorithm>
+
 namespace test {
 
 LevelFixture::LevelFixture(const std::vector<std::string>& rows, engine::Vector3 runnerFeet)
@@ -87,6 +89,24 @@ int LevelFixture::SourcesPlaying(const engine::AudioClip* clip) const {
         n += s->clip() == clip && s->isPlaying() ? 1 : 0;
     }
     return n;
+}
+
+std::vector<double> LevelFixture::StartTimes(const engine::AudioClip* clip) const {
+    std::vector<engine::Audio::StartedSound> started;
+    world.Find<engine::Audio>()->RecentStarts(started);
+    std::vector<double> times;
+    for (const engine::Audio::StartedSound& s : started) {
+        if (s.clip == clip) {
+            times.push_back(s.time);
+        }
+    }
+    return times;
+}
+
+int LevelFixture::StartsSince(const engine::AudioClip* clip, double since) const {
+    const std::vector<double> times = StartTimes(clip);
+    return static_cast<int>(
+        std::count_if(times.begin(), times.end(), [&](double t) { return t >= since - 1e-6; }));
 }
 
 std::vector<engine::SceneObject*> LevelFixture::Coins() const {

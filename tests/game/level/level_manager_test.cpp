@@ -1,6 +1,8 @@
 // The level hub: its timed start, the coin total, the star count and the best kept, the unlock order, the
 // milestones, the two health points and the game-over menu, pause and resume, and the way back to the map.
 
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/ui/canvas.hpp"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,7 +59,20 @@ protected:
     std::string Text(test::LevelFixture& level, const char* path) {
         return level.world.Find(path)->GetBehaviour<engine::UiText>()->text();
     }
+    // The volume of the source playing the act's music.
+    static float MusicVolume(const test::LevelFixture& level) {
+        std::vector<engine::AudioSource*> sources;
+        level.audio->sceneObject().GetBehaviours(sources);
+        for (const engine::AudioSource* source : sources) {
+            if (source->clip() == level.audio->levelClips[0]) {
+                return source->volume();
+            }
+        }
+        return -1.0f;
+    }
 };
+
+constexpr float kFrame = test::FixtureWorld::kFrameTime;
 
 TEST_F(LevelManagerTest, TheCoinTotalCountsCoinsBoxesAndFourPerMachine) {
     test::LevelFixture level{test::OpenLevel()};
@@ -77,6 +93,8 @@ TEST_F(LevelManagerTest, TheStartShowsTheHudAtOnceThenStartsTheRunnerAndTheCamer
     SetLevel(4, 2);
     test::LevelFixture level{test::OpenLevel()};
     level.Step();
+    const double start = level.Now();
+    level.world.Get<engine::Audio>().WaitForLoads();
     EXPECT_EQ(Text(level, "Canvas/HUD/LevelText"), "4-2");
     EXPECT_EQ(Text(level, "Canvas/HUD/HealthText"), "x2");
     EXPECT_EQ(Text(level, "Canvas/HUD/CoinText"), "0");
@@ -88,6 +106,16 @@ TEST_F(LevelManagerTest, TheStartShowsTheHudAtOnceThenStartsTheRunnerAndTheCamer
     EXPECT_TRUE(level.world.FindObjectOfType<game::CameraFollow>()->started());
     EXPECT_EQ(level.player->onPlayerDead.Count(), 1);
     EXPECT_EQ(level.player->onLevelFinished.Count(), 1);
+
+    // A second in, the fourth act's music starts (it fades in from the frame after the call).
+    level.Step(60);
+    const std::vector<engine::AudioClip*>& tracks = level.audio->levelClips;
+    for (int track = 0; track < 3; ++track) {
+        EXPECT_TRUE(level.StartTimes(tracks[static_cast<std::size_t>(track)]).empty()) << track;
+    }
+    const std::vector<double> started = level.StartTimes(tracks[3]);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_NEAR(started[0] - start, 1.0 + kFrame, kFrame * 1.5);
 }
 
 TEST_F(LevelManagerTest, StarsByTheShareOfTheTotalCollected) {
@@ -185,12 +213,22 @@ TEST_F(LevelManagerTest, MilestonesAreReportedForLevels11And14And44Only) {
 
 TEST_F(LevelManagerTest, TwoDeathsTakeBothHealthPointsAndTheGameOverMenuOpensASecondAfterTheLast) {
     test::LevelFixture level{test::OpenLevel()};
+    level.world.Get<engine::Audio>().WaitForLoads();
     level.StartLevel();
     level.Step(60); // the music is fading in
+    const float playing = MusicVolume(level);
+    ASSERT_GT(playing, 0.0f);
     level.player->onPlayerDead.Raise();
     EXPECT_EQ(level.levelManager->playerHealth, 1);
     EXPECT_EQ(Text(level, "Canvas/HUD/HealthText"), "x1");
-    level.Step(90);
+    // The music fades out over a second: about half as loud half a second on, silent after the second.
+    level.Step(30);
+    EXPECT_NEAR(MusicVolume(level), playing * 0.5f, playing * 0.1f);
+    level.Step(25);
+    EXPECT_GT(MusicVolume(level), 0.0f);
+    level.Step(10);
+    EXPECT_EQ(MusicVolume(level), 0.0f);
+    level.Step(25);
     EXPECT_FALSE(level.levelManager->gameOverMenu->activeSelf());
 
     level.player->onPlayerDead.Raise();

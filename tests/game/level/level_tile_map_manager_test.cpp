@@ -3,6 +3,7 @@
 // variant does the same with its log lines and counts nothing.
 
 #include "engine/anim/animator.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/particles/particle_emitter.hpp"
@@ -193,7 +194,9 @@ TEST_F(TutorialTileMapTest, StrikesLogTheirLinesAndNothingIsCounted) {
     EXPECT_FLOAT_EQ(debris.x, 11.0f);
     EXPECT_FLOAT_EQ(debris.y, 4.0f);
     level.StrikeFromBelow(*bricks, {11.3f, 4.0f});
+    level.world.Get<engine::Audio>().WaitForLoads();
     level.StrikeFromBelow(*box.GetBehaviour<engine::Collider>(), {20.4f, 4.0f});
+    EXPECT_EQ(level.SourcesPlaying(level.audio->coinSfx), 1) << "the box's coin is heard";
     EXPECT_EQ(Lines(), (std::vector<std::string>{"DynamicTileMap", "BRICK HIT", "DynamicTileMap",
                                                  "NULL TARGET TILE", "SupriseBox", "SUPRISE HIT"}));
     level.controller->onTriggerEnterEvent.Raise(*coin.GetBehaviour<engine::Collider>());

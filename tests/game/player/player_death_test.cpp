@@ -10,6 +10,7 @@
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/audio/audio_manager.hpp"
+#include "game/frontend/scene_controller.hpp"
 #include "game/level/enemy.hpp"
 #include "game/level/level_manager.hpp"
 #include "game/physics/player_controller.hpp"
@@ -277,6 +278,41 @@ TEST_F(PlayerDeathTest, TwoDeathsFromTwoHealthGiveTheBubbleThenTheGameOverMenuAS
     EXPECT_EQ(level->TapAlert(), nullptr);
     EXPECT_LT(level->controller->sceneObject().position().y, fell.y + 0.1f);
     EXPECT_FALSE(player->started());
+}
+
+TEST_F(PlayerDeathTest, TheRescueTapPlaysTheActsOwnMusicAgain) {
+    const int actBefore = game::SceneController::currentAct;
+    for (int act = 1; act <= 4; ++act) {
+        Build(PitLevel(40, 12, 15), {2.0f, 1.0f, 0.0f}, {0.5f});
+        game::SceneController::currentAct = act;
+        Start();
+        ASSERT_TRUE(level->StepUntil([&] { return Dead(); }));
+        ASSERT_TRUE(level->StepUntil([&] { return level->TapAlert() != nullptr; }, 400));
+        level->Step(4);
+        const double tap = level->Now() + kDt / 2;
+        level->Tap();
+        level->Step(3);
+        ASSERT_TRUE(player->started());
+        // The act's track starts again from its beginning; no other act's does.
+        const std::vector<engine::AudioClip*>& tracks = level->audio->levelClips;
+        for (int track = 0; track < 4; ++track) {
+            const engine::AudioClip* clip = tracks[static_cast<std::size_t>(track)];
+            EXPECT_EQ(level->StartsSince(clip, tap), track == act - 1 ? 1 : 0) << "act " << act;
+            EXPECT_EQ(level->SourcesPlaying(clip), track == act - 1 ? 1 : 0) << "act " << act;
+        }
+    }
+    game::SceneController::currentAct = actBefore;
+}
+
+TEST_F(PlayerDeathTest, ADeathRightAtACheckpointRespawnsThereNotAtTheOneBefore) {
+    Build(PitLevel(60, 20, 23), {2.0f, 1.0f, 0.0f}, {0.5f, 10.0f, 30.0f});
+    Start();
+    ASSERT_TRUE(level->StepUntil([&] { return Dead(); }));
+    // The checkpoint at 10 moved to the very x where the bubble starts, before it is chosen.
+    level->world.Find("DeadPositions")->GetChild(1)->SetPosition({player->deadPosition().x, 1.0f, 0.0f});
+    ASSERT_TRUE(level->StepUntil([&] { return level->TapAlert() != nullptr; }, 400));
+    EXPECT_FLOAT_EQ(player->deadTargetPosition().x, player->deadPosition().x);
+    EXPECT_NEAR(level->controller->sceneObject().position().x, player->deadPosition().x, 0.05f);
 }
 
 struct CheckpointCase {

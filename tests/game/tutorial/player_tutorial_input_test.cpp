@@ -83,6 +83,34 @@ TEST(PlayerTutorialInputTest, AHeldTouchOnTheGroundJumpsOnlyOnceJumpingIsEnabled
     EXPECT_FLOAT_EQ(w.Y(), 1.0f) << "disabled again, a held touch no longer jumps";
 }
 
+TEST(PlayerTutorialInputTest, AtASmallObstacleTheBoostedJumpWaitsUntilJumpingIsEnabled) {
+    std::vector<std::string> rows = test::FlatLevel(60, 8);
+    rows[rows.size() - 2][12] = 'o'; // on the floor, in the runner's way
+    for (const bool enabled : {false, true}) {
+        RunnerWorld w(rows, {3.0f, 1.0f, 0.0f});
+        if (enabled) {
+            w.runner->EnableJump();
+        }
+        w.runner->StartPlayer();
+        ASSERT_TRUE([&] {
+            for (int i = 0; i < 200 && w.runner->state() != State::JumpOver; ++i) {
+                w.Step();
+            }
+            return w.runner->state() == State::JumpOver;
+        }());
+        w.Hold();
+        w.Step();
+        if (enabled) {
+            EXPECT_FLOAT_EQ(w.runner->velocity.y, 1.1f * w.runner->maxJumpVelocity) << "the boosted jump";
+        } else {
+            EXPECT_FLOAT_EQ(w.runner->velocity.y, 0.0f) << "no jump of any kind before jumps are taught";
+            w.Step(10);
+            EXPECT_FLOAT_EQ(w.Y(), 1.0f);
+        }
+        w.Let();
+    }
+}
+
 TEST(PlayerTutorialInputTest, EndingATouchWhileFallingStopsTheFallInsteadOfHopping) {
     // A high shelf to run off, then a long drop.
     std::vector<std::string> rows(30, std::string(80, ' '));

@@ -4,6 +4,7 @@
 // button a frame after the last.
 
 #include "engine/anim/animator.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/particles/particle_emitter.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui_button.hpp"
@@ -22,12 +23,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 namespace {
 
 using game::SceneController;
+
+constexpr float kFrame = test::FixtureWorld::kFrameTime;
 
 // A level whose coin total is `total` coins placed out of the runner's way.
 struct CountedLevel {
@@ -36,6 +40,8 @@ struct CountedLevel {
             level.AddCoin({3.5f + static_cast<float>(i % 30), 6.5f, 0.0f});
         }
         level.Step();
+        // The sounds read, so that every cue is heard.
+        level.world.Get<engine::Audio>().WaitForLoads();
         starUI = level.world.FindObjectOfType<game::StarUI>();
         bar = level.world.Find("Canvas/HUD/StarBarBack/StarBar")->GetBehaviour<engine::UiRect>();
     }
@@ -120,16 +126,34 @@ TEST(StarBarTest, TheBarGrowsWithTheShareAndIsNotClamped) {
 TEST(StarBarTest, StarsLightAboveEachQuarterOnePerCoin) {
     // A total of 20: the 5th coin is exactly a quarter and lights nothing; the 6th lights the first.
     CountedLevel counted(20);
+    const test::LevelFixture& level = counted.level;
     std::vector<int> litAt;
+    // Each star is heard as it lights: the star sound for the first two, the three-star fanfare alone for
+    // the third; and each bursts into 10 sparks of its own.
+    std::vector<int> starSoundAt;
+    std::vector<int> fanfareAt;
+    const game::StarUI& ui = *counted.starUI;
+    const engine::ParticleEmitter* bursts[] = {ui.star1PS, ui.star2PS, ui.star3PS};
     for (int coin = 1; coin <= 20; ++coin) {
         const int before = counted.starUI->starsLit();
+        const std::size_t stars = level.StartTimes(level.audio->starSfx).size();
+        const std::size_t fanfares = level.StartTimes(level.audio->threeStarSfx).size();
         counted.Collect();
         if (counted.starUI->starsLit() > before) {
             litAt.push_back(coin);
+            EXPECT_EQ(bursts[before]->particleCount(), 10) << "the burst of star " << before + 1;
         }
         EXPECT_LE(counted.starUI->starsLit() - before, 1);
+        if (level.StartTimes(level.audio->starSfx).size() > stars) {
+            starSoundAt.push_back(coin);
+        }
+        if (level.StartTimes(level.audio->threeStarSfx).size() > fanfares) {
+            fanfareAt.push_back(coin);
+        }
     }
     EXPECT_EQ(litAt, (std::vector<int>{6, 11, 16}));
+    EXPECT_EQ(starSoundAt, (std::vector<int>{6, 11}));
+    EXPECT_EQ(fanfareAt, (std::vector<int>{16}));
     counted.level.Step(2);
     EXPECT_EQ(counted.Lit(), (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(counted.bar->sceneObject().GetBehaviour<engine::Animator>()->IsInState("FullCollected"));
@@ -140,7 +164,7 @@ TEST(StarBarTest, ATotalOfTwoLightsOneStarPerCoinAndNeverTheThird) {
     engine::ParticleEmitter* burst = counted.starUI->star1PS;
     counted.Collect(); // 0.5
     EXPECT_EQ(counted.starUI->starsLit(), 1);
-    EXPECT_EQ(burst->particleCount(), game::StarUI::kStarBurst);
+    EXPECT_EQ(burst->particleCount(), 10);
     counted.Collect(); // 1.0: only the second
     EXPECT_EQ(counted.starUI->starsLit(), 2);
     counted.level.Step(2);
@@ -209,16 +233,27 @@ TEST_F(LevelCompleteTest, StarsLightThirtyFiveHundredthsApartAndTheButtonComesAF
         auto* ui = m->GetBehaviour<game::LevelCompleteUI>();
         engine::SceneObject* b =
             fresh.world.Find("Canvas")->FindChild("LevelCompleteMenu/Panel/ContinueButton");
+        // Opened: the pop-up sound (once the sounds have been read).
+        fresh.world.Get<engine::Audio>().WaitForLoads();
+        // (Between frames a sound is timed at the last frame's start.)
+        const double openedAt = fresh.Now();
+        const double opened = openedAt - kFrame / 2;
+        EXPECT_EQ(fresh.StartsSince(fresh.audio->popUpSfx, opened), 0);
         m->SetActive(true);
+        EXPECT_EQ(fresh.StartsSince(fresh.audio->popUpSfx, opened), 1) << c.stars << " stars";
         ui->AnimateLevelCompleteMenu(c.stars);
-        EXPECT_EQ(ui->starParticles[0]->particleCount(), c.stars > 0 ? game::LevelCompleteUI::kStarBurst : 0);
         std::vector<int> litFrame(3, -1);
+        std::vector<int> burstFrame(3, -1);
         int buttonFrame = -1;
         for (int frame = 0; frame <= 80; ++frame) {
             for (int i = 0; i < 3; ++i) {
-                if (litFrame[static_cast<std::size_t>(i)] < 0 &&
-                    ui->starAnimators[static_cast<std::size_t>(i)]->IsInState("StarCollected")) {
-                    litFrame[static_cast<std::size_t>(i)] = frame;
+                const auto at = static_cast<std::size_t>(i);
+                if (litFrame[at] < 0 && ui->starAnimators[at]->IsInState("StarCollected")) {
+                    litFrame[at] = frame;
+                }
+                // Each star's own burst of 20, as it lights.
+                if (burstFrame[at] < 0 && ui->starParticles[at]->particleCount() == 20) {
+                    burstFrame[at] = frame;
                 }
             }
             if (buttonFrame < 0 && b->activeSelf()) {
@@ -228,7 +263,23 @@ TEST_F(LevelCompleteTest, StarsLightThirtyFiveHundredthsApartAndTheButtonComesAF
         }
         const std::vector<int> wantLit[] = {{-1, -1, -1}, {0, -1, -1}, {0, 21, -1}, {0, 21, 42}};
         EXPECT_EQ(litFrame, wantLit[c.stars]) << c.stars << " stars";
+        EXPECT_EQ(burstFrame, wantLit[c.stars]) << c.stars << " stars";
         EXPECT_EQ(buttonFrame, c.buttonFrame) << c.stars << " stars";
+        // The star sound with every star; the three-star fanfare with the third only.
+        const auto framesAfterOpening = [&](const engine::AudioClip* clip) {
+            std::vector<int> frames;
+            for (const double t : fresh.StartTimes(clip)) {
+                if (t >= opened) {
+                    frames.push_back(static_cast<int>(std::lround((t - openedAt) / kFrame)));
+                }
+            }
+            return frames;
+        };
+        const std::vector<int> wantStarSounds[] = {{}, {0}, {0, 21}, {0, 21, 42}};
+        EXPECT_EQ(framesAfterOpening(fresh.audio->starSfx), wantStarSounds[c.stars]) << c.stars << " stars";
+        EXPECT_EQ(framesAfterOpening(fresh.audio->threeStarSfx),
+                  c.stars == 3 ? std::vector<int>{42} : std::vector<int>{})
+            << c.stars << " stars";
     }
 }
 

@@ -31,6 +31,8 @@ namespace {
 using game::PlayerState;
 using test::RescueLevel;
 
+constexpr float kDt = RescueLevel::kFrameTime;
+
 constexpr const char* kPause = "Canvas/TopBar/PauseButton";
 constexpr const char* kPauseContinue = "Canvas/PauseMenu/Panel/ContinueButton";
 constexpr const char* kGameOverContinue = "Canvas/GameOverMenu/Panel/ContinueButton";
@@ -252,6 +254,13 @@ TEST_F(LevelMenusTest, ARewardedContinueRestoresHealthAndTwoMoreDeathsEndTheGame
     EXPECT_EQ(manager->playerHealth, 1);
     EXPECT_FALSE(manager->gameOverMenu->activeSelf());
     DieToGameOver();
+
+    // The menu opened again has one listener on its continue: one press, one click, one video.
+    const double press = level->Now() + kDt / 2;
+    level->Click(kGameOverContinue);
+    EXPECT_EQ(level->StartsSince(level->audio->buttonClickSfx, press), 1);
+    ASSERT_NE(ads.showingVideo(), nullptr);
+    ASSERT_TRUE(level->StepUntil([&] { return manager->playerHealth == 2; }, 60 * 6));
 }
 
 TEST_F(LevelMenusTest, AVideoClosedEarlyGivesNoContinueAndTheNextVideoIsOffered) {
