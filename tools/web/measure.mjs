@@ -177,7 +177,7 @@ async function newPage(browser, viewport = {width: 1280, height: 720, hasTouch: 
   const browser = await launchBrowser(modules, {fast: true});
   const page = await newPage(browser);
   await page.goto(origin + levelRunPath("Level11", 62).replace("&report=1", ""));
-  await page.waitForFunction(() => window.seasonsRun.finalReport !== null, waitOpts);
+  await page.waitForFunction(() => window.seasonsRun.finalReport !== null && !window.seasonsRun.saving, waitOpts);
   await page.goto(origin + `/?scene=Level12&fixed-dt=${ONE_SIXTIETH}`);
   await page.waitForFunction(() => window.Module && window.Module.loopStarted && window.seasonsRun.report().time > 1.5,
                              waitOpts);

@@ -184,7 +184,10 @@
       syncSaves();
     }
   }
-  window.addEventListener("pagehide", () => { if (storeStamp() !== savedStamp) syncSaves(); });
+  // A tab put away may be closed without another word (phones do): what is not written yet goes now.
+  const saveBeforeLeaving = () => { if (storeStamp() !== savedStamp) syncSaves(); };
+  window.addEventListener("pagehide", saveBeforeLeaving);
+  document.addEventListener("visibilitychange", () => { if (document.hidden) saveBeforeLeaving(); });
 
   // ---- The program.
 
