@@ -52,13 +52,13 @@ const deadline = setTimeout(() => {
   process.exit(1);
 }, TIME_LIMIT_MS);
 
-// Every page's log: any error counts, except on the pages that are meant to refuse their address.
+// Every page's log: any error counts (the pages meant to refuse their address are opened apart).
 const pageErrors = [];
-async function openPage(path, {expectRefusal = false} = {}) {
+async function openPage(path) {
   const page = await browser.newPage();
   await page.setViewport({width: 1280, height: 720, hasTouch: true});
   page.on("console", (m) => {
-    if (m.type() === "error" && !expectRefusal) pageErrors.push(`${path}: ${m.text()}`);
+    if (m.type() === "error") pageErrors.push(`${path}: ${m.text()}`);
   });
   page.on("pageerror", (e) => pageErrors.push(`${path}: ${e.message}`));
   await page.goto(origin + path);
@@ -189,16 +189,22 @@ try {
 
   // 5. The address is outside input: a script from outside the page, or a scene that is not the game's,
   //    starts nothing and says why.
-  for (const path of ["/?input=../../etc/passwd", "/?input=http://example.com/x.input",
-                      "/?input=%2e%2e/secret.input", "/?scene=../../../etc/passwd"]) {
-    const page = await openPage(path, {expectRefusal: true});
+  //    Nothing is even fetched from elsewhere.
+  for (const [path, says] of [["/?input=../../etc/passwd", "is not a file below this page"],
+                              ["/?input=http://example.com/x.input", "is not a file below this page"],
+                              ["/?input=//example.com/x.input", "is not a file below this page"],
+                              ["/?input=%2e%2e/secret.input", "is not a file below this page"],
+                              ["/?scene=../../../etc/passwd", "unknown scene"]]) {
+    const page = await browser.newPage();
+    const elsewhere = [];
+    page.on("request", (r) => { if (!r.url().startsWith(origin + "/")) elsewhere.push(r.url()); });
+    await page.goto(origin + path);
     await waitFor(page, () => window.seasonsRun.exitCode !== null);
     const refused = await page.evaluate(() => ({code: window.seasonsRun.exitCode,
-                                                errors: window.seasonsRun.errors,
                                                 started: !!(window.Module && window.Module.loopStarted),
                                                 message: document.getElementById("message").textContent}));
-    check(refused.code === 2 && !refused.started && refused.message.length > 0, `${path} starts nothing`,
-          JSON.stringify(refused));
+    check(refused.code === 2 && !refused.started && refused.message.includes(says) && elsewhere.length === 0,
+          `${path} starts nothing and says why`, JSON.stringify({...refused, elsewhere}));
     await page.close();
   }
 
