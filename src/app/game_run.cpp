@@ -67,7 +67,10 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& o, const std::filesystem:
             known = known || name == o.scene;
         }
         if (!known) {
-            std::fprintf(stderr, "seasons-run: unknown scene '%s'\n", o.scene.c_str());
+            std::fprintf(stderr,
+                         "seasons-run: unknown scene '%s' (the scenes are SplashScene, MainMenuScene, "
+                         "TutorialScene and Level11 ... Level44)\n",
+                         o.scene.c_str());
             return nullptr;
         }
     }
@@ -119,7 +122,9 @@ std::unique_ptr<GameRun> GameRun::Start(const Options& o, const std::filesystem:
     if (!world.LoadFirstScene()) {
         return nullptr;
     }
-    if (!o.scene.empty()) {
+    // Every run starts in the first scene, which is never loaded again (its persistent objects would be
+    // made twice): starting there is the normal flow.
+    if (!o.scene.empty() && o.scene != game::SceneNames().front()) {
         game::PrepareDirectStart(o.scene);
         world.LoadScene(o.scene);
     }
@@ -157,8 +162,11 @@ int GameRun::Finish() {
         written_ = WriteReport(world_, options_.reportFile) && written_;
     }
     engine::Analytics::Instance().Flush();
-    engine::PreferenceStore::Instance().Close();
-    const int exitCode = written_ ? 0 : 1;
+    // Progress that could not be saved fails the run, as a report that could not be written does; the
+    // store's error line says what was lost.
+    engine::PreferenceStore& store = engine::PreferenceStore::Instance();
+    store.Close();
+    const int exitCode = written_ && !store.hasPendingChanges() ? 0 : 1;
     PageBridge::RunEnded(world_, exitCode);
     return exitCode;
 }

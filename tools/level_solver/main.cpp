@@ -96,7 +96,8 @@ void PrintMargins(const std::string& level, const std::vector<solver::TouchMargi
     std::printf("\n");
 }
 
-int Replay(const fs::path& content, const std::string& level, const std::string& file, bool margins) {
+int Replay(const fs::path& content, const std::string& level, const std::string& file, bool margins,
+           solver::FairnessOptions fair) {
     std::string error;
     const auto script = engine::InputScript::Load(file, error);
     if (!script) {
@@ -110,6 +111,8 @@ int Replay(const fs::path& content, const std::string& level, const std::string&
     PrintOutcome(level, o);
     if (margins && o.finished()) {
         PrintMargins(level, solver::LevelSolver(trial).Margins({played.plan, o}));
+        fair.content = content;
+        solver::PrintFairnessOf(level, *script, fair);
     }
     return o.finished() ? 0 : 1;
 }
@@ -202,7 +205,7 @@ int main(int argc, char** argv) {
         return Usage(("no level file " + (content / "levels" / (levels[0] + ".tmx")).string()).c_str());
     }
     if (!replay.empty()) {
-        return Replay(content, levels[0], replay, margins);
+        return Replay(content, levels[0], replay, margins, fair);
     }
 
     int status = 0;
@@ -232,6 +235,13 @@ int main(int argc, char** argv) {
                     search.trials(), speed);
         if (margins) {
             PrintMargins(level, m);
+        }
+        if (margins) {
+            std::string error;
+            const auto script = engine::InputScript::Parse(
+                best.plan.ToText(solver::LevelTrial::kFrameSeconds, level), level, error);
+            fair.content = content;
+            PrintFairnessOf(level, *script, fair);
         }
         if (!outDir.empty()) {
             fs::create_directories(outDir, ec);
