@@ -89,7 +89,7 @@ bool ReportNotWritten(const std::filesystem::path& file, int error) {
 
 } // namespace
 
-bool WriteReport(engine::World& world, const std::filesystem::path& file) {
+std::string ReportJson(engine::World& world) {
     engine::JsonWriter json;
     json.BeginObject();
     json.Member("scene", world.activeScene().name);
@@ -119,8 +119,11 @@ bool WriteReport(engine::World& world, const std::filesystem::path& file) {
     WriteSounds(world, json);
     WriteUi(world, json);
     json.EndObject();
+    return json.str();
+}
 
-    const std::string text = json.str() + '\n';
+bool WriteReport(engine::World& world, const std::filesystem::path& file) {
+    const std::string text = ReportJson(world) + '\n';
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (out == nullptr) {
         return ReportNotWritten(file, errno);

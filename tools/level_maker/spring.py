@@ -146,23 +146,23 @@ def level14():
     on terraces a step up with gaps after them, and one past a ledge to climb; in the middle a walker paces a trench to jump or
     to stomp, and the level ends in the parade: five walkers in a row to cross on a chain of stomps. A
     stomp throws the runner up, and the coins over the walkers are only for those who land on them."""
-    lv = Level('spring').run(30)
+    lv = Level('spring').run(26)
     lv.coin_row(14, 3, 4)
     lv.coin_row(21, 5, 3)  # a jump's top, off the line
 
     def group(run, walkers, pit=0):
-        """Walkers on a terrace one step up, where the runner may stop and wait for the touch, and a pit
-        (or a step) back down at its end."""
-        lv.run(6)
-        lv.coin_row(lv.x - 5, lv.y, 4)
+        """Walkers on a terrace `run` long one step up, which the runner meets after a few tiles of meadow and
+        may stop at to wait for the touch, and a pit (or a step) back down at its end."""
+        lv.run(5)
+        lv.coin_row(lv.x - 4, lv.y, 3)
         lv.height(lv.y + 1)
         x = lv.x
-        lv.run(run - 6)
+        lv.run(run)
         for dx in walkers:
             lv.walker(x + dx)
         lv.coin_row(x + walkers[0], lv.y + 3, len(walkers))  # the stomp's height
-        lv.coin_row(x + 1, lv.y, 5)
-        lv.coin_row(x + walkers[-1] + 2, lv.y, run - walkers[-1] - 3)
+        lv.coin_row(x + 3, lv.y, max(1, walkers[0] - 3))
+        lv.coin_row(x + walkers[-1] + 2, lv.y, max(1, run - walkers[-1] - 4))
         if pit:
             x = lv.x
             lv.pit(pit)
@@ -173,30 +173,30 @@ def level14():
             lv.coin_row(lv.x - 4, lv.y, 3)
 
     # Learn: one walker at a time on a long meadow; a coin machine hangs over the first, for a jump.
-    group(16, [10])
-    lv.machine(lv.x - 10, 6, count=5, direction=2)
-    group(16, [9], pit=2)
+    group(12, [7])
+    lv.machine(lv.x - 9, 7, count=5, direction=2)
+    group(12, [6], pit=2)
     # Pairs, then a three, each with a gap after it.
-    group(16, [8, 10], pit=2)
-    group(18, [8, 10, 12], pit=2)
+    group(12, [5, 7], pit=2)
+    group(14, [5, 7, 9], pit=2)
     # A ledge to climb, and a walker past it.
     x = lv.x
-    lv.height(5).run(8)
-    lv.coin_row(x + 1, 5, 6)
+    lv.height(5).run(6)
+    lv.coin_row(x + 1, 5, 4)
     lv.height(3)
     lv.coin_row(lv.x + 1, 7, 3)  # a jump off the ledge's end
-    group(12, [4])
+    group(8, [3])
     # The twist: a walker paces a trench one tile deep; jump it whole or stomp the walker in it.
     x = lv.x
-    lv.height(2).run(6).height(3).run(12)
+    lv.height(2).run(6).height(3).run(10)
     lv.walker(x + 3)
     lv.coin_arc(x - 1, 3, 8, rise=2.0)
     lv.coin_row(x + 8, 3, 3)
     lv.box(x + 10, 6)
-    group(16, [8], pit=2)
-    lv.machine(lv.x - 14, 6, count=5, direction=2)
-    group(18, [7, 10], pit=2)
+    group(12, [6], pit=2)
+    lv.machine(lv.x - 13, 7, count=5, direction=2)
+    group(14, [5, 8], pit=2)
     # The finale: the parade, and a jump's coins before it.
     lv.coin_row(lv.x + 3, 5, 3)
-    group(26, [10, 12, 14, 16, 18])
+    group(22, [7, 9, 11, 13, 15])
     return finish(lv, 14)

@@ -214,20 +214,22 @@ int main(int argc, char** argv) {
         solver::LevelSolver search(trial);
         const auto started = std::chrono::steady_clock::now();
         const std::optional<solver::Solution> found = search.Solve(std::chrono::duration<double>(budget));
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (!found) {
-            std::printf("%s: not solved in %.1f s (%d trials)\n", level.c_str(), seconds, search.trials());
+            std::printf("%s: not solved in %.1f s (%d trials)\n", level.c_str(),
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                        search.trials());
             status = 1;
             continue;
         }
-        const double speed = trial.framesSimulated() * solver::LevelTrial::kFrameSeconds / seconds;
         solver::Solution best = *found;
         std::vector<solver::TouchMargin> m;
         if (margins) {
-            m = search.Margins(best);
             best = search.Centre(best, m);
         }
+        // The solver's time: the search and the centring, not the fairness table after it.
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double speed = trial.framesSimulated() * solver::LevelTrial::kFrameSeconds / seconds;
         const solver::TrialOutcome& o = best.outcome;
         std::printf("%s: solved, %d stars, coins %d of %d, %zu touches, %.1f s, %d trials, %.0f simulated "
                     "s per wall s\n",
