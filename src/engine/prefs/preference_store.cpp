@@ -255,9 +255,11 @@ template <typename Attempt> int PreferenceStore::RetryWhileBusy(Attempt attempt)
 
 int PreferenceStore::LoadAll(sqlite3* db, Values& values, std::string& error) {
     values.clear();
-    // The quick check answers "ok" in one row, or lists the damage it found.
+    // The full check answers "ok" in one row, or lists the damage it found. The quick check would pass a
+    // table whose rows are out of key order, where a key can be there twice: a write then lands on one
+    // copy and the next run reads the other, and saved progress silently goes back.
     sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(check);
     }

@@ -154,6 +154,31 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_NE(lines.back().text.find(aside.string()), std::string::npos);
 }
 
+// A file that reads without error but whose rows are out of key order, one key there twice (one bit of
+// damage in a key's bytes makes it): a write would land on one copy and the next run read the other, the
+// three stars gone back to none. Such a file is damage too: moved aside, and what the run saves stays.
+TEST_F(PreferenceStoreTest, RowsOutOfKeyOrderAreDamageAndWhatIsSavedReadsBack) {
+    Seed(file, {{"level_11_stars", 0}, {"level_12_stars", 0}, {"level_44_stars", 0}, {"version", 2}});
+    std::string bytes = Bytes(file);
+    const auto at = bytes.find("level_44_stars");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 14, "level_11_stars");
+    { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; }
+
+    engine::Log::ClearRecent();
+    {
+        engine::PreferenceStore store;
+        ASSERT_TRUE(store.Open(file));
+        EXPECT_EQ(store.damagedCopy(), fs::path(file.string() + ".corrupt-1"));
+        EXPECT_EQ(Bytes(store.damagedCopy()), bytes);
+        store.SetIntAtLeast("level_11_stars", 3);
+        store.Close();
+        EXPECT_FALSE(store.hasPendingChanges());
+    }
+    EXPECT_EQ(ErrorLines(), 1);
+    EXPECT_EQ(Stored(file), (Pairs{{"level_11_stars", 3}}));
+}
+
 // Another process holds the file for itself (no one else may even read it through SQLite): what it
 // holds is loaded from a copy, the run's writes wait in memory, and once the file is free again they are
 // saved over what was there, which is kept.
