@@ -38,12 +38,26 @@ int paintIcons(const std::filesystem::path& outDir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "--icons") {
+    constexpr const char* kUsage = "usage: art_painter OUTDIR_ART OUTDIR_TILESETS\n"
+                                   "       art_painter --icons OUTDIR\n"
+                                   "       art_painter --help\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    const bool icons = argc > 1 && std::string_view(argv[1]) == "--icons";
+    // An option in the place of a folder is a mistake, not a folder to fill.
+    for (int i = icons ? 2 : 1; i < argc; ++i) {
+        if (argv[i][0] == '-') {
+            std::cerr << "art_painter: unknown option \"" << argv[i] << "\"\n" << kUsage;
+            return 2;
+        }
+    }
+    if (icons && argc == 3) {
         return paintIcons(argv[2]);
     }
-    if (argc != 3) {
-        std::cerr << "usage: art_painter OUTDIR_ART OUTDIR_TILESETS\n"
-                     "       art_painter --icons OUTDIR\n";
+    if (argc != 3 || icons) {
+        std::cerr << kUsage;
         return 2;
     }
     const std::filesystem::path artDir = argv[1];

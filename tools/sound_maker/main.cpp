@@ -1,4 +1,5 @@
 // sound_maker [--ima-adpcm-music] OUTDIR [NAME...]
+// sound_maker --help
 //
 // Synthesizes every sound effect and music loop of the game into OUTDIR as 16-bit mono 44.1 kHz
 // WAV files. With --ima-adpcm-music the music loops are IMA ADPCM, a quarter of the size: the web
@@ -22,9 +23,16 @@
 
 namespace {
 
+constexpr const char* kUsage = "usage: sound_maker [--ima-adpcm-music] OUTDIR [NAME...]\n"
+                               "       sound_maker --help\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: sound_maker [--ima-adpcm-music] OUTDIR [NAME...]\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+bool isOption(const char* arg) {
+    return arg[0] == '-';
 }
 
 } // namespace
@@ -35,12 +43,23 @@ int main(int argc, char** argv) {
     // denormal numbers, which the CPU handles many times slower, for no audible difference.
     _mm_setcsr(_mm_getcsr() | 0x8040);
 #endif
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     int first = 1;
     const bool adpcm = argc > 1 && std::string(argv[1]) == "--ima-adpcm-music";
     if (adpcm)
         ++first;
     if (argc <= first)
         return usage();
+    // An option in the place of OUTDIR or a name is a mistake, not a folder to fill ("--help/").
+    for (int i = first; i < argc; ++i) {
+        if (isOption(argv[i])) {
+            std::fprintf(stderr, "sound_maker: unknown option \"%s\"\n", argv[i]);
+            return usage();
+        }
+    }
     const std::filesystem::path outDir = argv[first];
     std::set<std::string> wanted(argv + first + 1, argv + argc);
     const bool all = wanted.empty();
