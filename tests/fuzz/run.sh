@@ -13,8 +13,27 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$ROOT/scripts/setup.sh"
 
+usage() {
+    echo "usage: tests/fuzz/run.sh [SECONDS] [TARGET...]   (FUZZ_JOBS, FUZZ_RUNS in the environment)"
+}
+case "${1:-}" in
+-h | --help)
+    usage
+    exit 0
+    ;;
+-*)
+    echo "tests/fuzz/run.sh: unknown option \"$1\"" >&2
+    usage >&2
+    exit 2
+    ;;
+esac
 SECONDS_TO_RUN="${1:-240}"
 shift || true
+if ! [[ "$SECONDS_TO_RUN" =~ ^[0-9]+$ ]]; then
+    echo "tests/fuzz/run.sh: SECONDS must be a whole number, not \"$SECONDS_TO_RUN\"" >&2
+    usage >&2
+    exit 2
+fi
 JOBS="${FUZZ_JOBS:-6}"
 RUNS="${FUZZ_RUNS:-10000000}"
 OUT="$ROOT/build/fuzz"
