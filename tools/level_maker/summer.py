@@ -4,66 +4,77 @@ from level_maker import Level, finish  # noqa: F401
 
 
 def level21():
-    """Summer 1: the plank bridges. Pits too wide for one jump, each with a one-way plank to land on: first
-    over a hollow that a miss only runs through, then over deep pits with the planks getting shorter and
-    higher, two planks in a row, a plank stair up to a high landing, and the long bridge at the end: four
-    planks across one wide chasm. Coins lie along the planks; a second row above them waits for a jump
-    from the plank."""
+    """Summer 1: the plank bridges. Pits too wide for one jump, each with one-way planks to land on: first a
+    long plank over a hollow that a miss only runs through, then deep pits with a plank each, low and then
+    higher, and a step up after each bridge; two planks in a row; the twist, a plank stair up to a high
+    landing and down again off its end; bridges one after the other with no step between them, one with a
+    high plank three tiles out; and the long bridge at the end, four planks across one wide chasm. Coins lie
+    on the planks and along the runs; the rows high over the planks and the boxes are for the third star."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
 
-    def bridge(w, planks, run, high=False):
-        """A pit of w with planks (offset from the pit's start, height, width) and a run after it."""
-        x = lv.x
+    def bridge(w, planks, run, down=0):
+        """A pit of w with one-way planks (offset, height over the ground before the pit, width), the ground
+        after it `down` lower, and a run on it."""
+        x, g = lv.x, lv.y
         lv.pit(w)
-        for dx, y, width in planks:
-            lv.platform(x + dx, y, width)
-            lv.coin_row(x + dx, y + 1, width)
-            if high:
-                lv.coin_row(x + dx + width // 2, y + 4, 1)  # over the plank: a jump from it
+        for dx, h, width in planks:
+            lv.platform(x + dx, g + h - 1, width)
+            lv.coin_row(x + dx, g + h, width)
         x = lv.x
-        lv.run(run)
-        lv.coin_row(x + 2, lv.y, 3)
+        lv.height(g - down).run(run)
+        lv.coin_row(x + 1, lv.y, run - 2)
+
+    def step_up(run):
+        """A step a tile up and a run on it."""
+        x = lv.x
+        lv.height(lv.y + 1).run(run)
+        lv.coin_row(x + 1, lv.y, run - 2)
 
     # Learn: a long plank over a hollow; a miss only runs through it and up its far slope.
     x = lv.x
     lv.height(1).run(6).slope(2)
     lv.platform(x + 1, 4, 6)
     lv.coin_row(x + 1, 5, 6)
-    lv.run(10)
-    # Deep pits, the planks shorter and higher.
-    bridge(6, [(2, 4, 3)], 8)
-    bridge(6, [(2, 4, 3)], 8, high=True)
-    bridge(7, [(2, 5, 3)], 8)
-    lv.box(lv.x - 6, 6)
+    lv.run(8)
+    lv.coin_row(lv.x - 6, 3, 4)
+    # Deep pits, each with a plank: the planks shorter and higher, a step up after each bridge.
+    bridge(6, [(2, 1, 3)], 5)
+    step_up(6)
+    lv.box(lv.x - 3, lv.y + 4)
+    bridge(7, [(2, 1, 2)], 5, down=1)
+    step_up(5)
+    bridge(7, [(2, 2, 2)], 5, down=1)
+    lv.coin_row(lv.x - 10, lv.y + 5, 2)  # over the plank: a jump from it
+    step_up(5)
     # Two planks in a row.
-    bridge(11, [(2, 4, 3), (7, 5, 2)], 8, high=True)
+    bridge(11, [(2, 1, 2), (7, 2, 2)], 5, down=1)
+    lv.coin_row(lv.x - 11, lv.y + 6, 2)
+    step_up(6)
+    lv.box(lv.x - 3, lv.y + 4)
     # The twist: a plank stair up to a high landing, and down again off its end.
-    x = lv.x
+    x, g = lv.x, lv.y
     lv.pit(10)
-    lv.platform(x + 2, 4, 3)
-    lv.platform(x + 6, 6, 3)
-    lv.coin_row(x + 2, 5, 3)
-    lv.coin_row(x + 6, 7, 3)
-    lv.height(6).run(6)
-    lv.coin_row(lv.x - 5, 6, 4)
-    lv.coin_row(lv.x - 4, 9, 2)
+    lv.platform(x + 2, g, 2)
+    lv.platform(x + 6, g + 1, 2)
+    lv.coin_row(x + 2, g + 1, 2)
+    lv.coin_row(x + 6, g + 2, 2)
+    lv.height(g + 2).run(6)
+    lv.coin_row(lv.x - 5, lv.y, 4)
+    lv.coin_row(lv.x - 4, lv.y + 3, 2)
     x = lv.x
     lv.pit(2)
-    lv.height(3).run(10)
+    lv.height(3).run(6)
     lv.coin_row(x, 5, 3, dy=-0.7)
-    lv.box(lv.x - 5, 6)
-    bridge(8, [(3, 4, 2)], 8, high=True)
-    bridge(7, [(3, 5, 2)], 8)
+    # Bridges one after the other with no step between them to wait at.
+    bridge(7, [(2, 1, 2)], 6)
+    bridge(11, [(3, 2, 2), (7, 1, 2)], 6)
+    bridge(7, [(2, 2, 2)], 6, down=1)
+    step_up(6)
+    lv.box(lv.x - 3, lv.y + 4)
     # The finale: the long bridge, four planks across one wide chasm.
-    x = lv.x
-    lv.pit(21)
-    for dx, y, width in [(2, 4, 3), (7, 5, 2), (12, 4, 2), (17, 5, 2)]:
-        lv.platform(x + dx, y, width)
-        lv.coin_row(x + dx, y + 1, width)
-    lv.coin_row(x + 10, 9, 4)  # the bridge's high coins, for jumps off the planks
-    lv.run(10)
-    lv.coin_row(lv.x - 8, 3, 4)
+    bridge(22, [(2, 1, 2), (7, 2, 2), (12, 2, 2), (17, 1, 2)], 10, down=1)
+    lv.coin_row(lv.x - 22, lv.y + 7, 4)  # the bridge's high coins, for jumps off the planks
     return finish(lv, 21)
 
 
