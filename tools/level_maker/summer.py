@@ -79,59 +79,78 @@ def level21():
 
 
 def level22():
-    """Summer 2: the hurdles. Small obstacles throw the runner higher than a plain jump: first on the open
-    meadow, then at the edge of pits that grow, two hurdles close together, a hurdle before a ledge three
-    tiles high that only the boosted jump reaches, and the hurdle ladder at the end, three hurdle jumps
-    over three pits one after the other. The highest coins hang where only the hurdle jump goes."""
+    """Summer 2: the hurdles. A small obstacle makes the runner's next jump higher and a little longer than a
+    plain one: first on the open meadow, then at the edge of pits of three, one after the other; the twist,
+    a mesa three tiles high across a gap that only the hurdle's jump reaches, walked off at its far end; two
+    hurdle pits close together and a second mesa; and the hurdle ladder at the end, hurdle jumps over pits
+    onto terraces one tile higher each. The highest coins hang where only the hurdle jump goes."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
 
     def hurdle_pit(w, run, high=False):
+        """A hurdle two tiles before a pit of w, and a run after it."""
         lv.obstacle(lv.x - 2)
         x = lv.x
         lv.pit(w)
-        lv.coin_arc(x - 1, 4, w + 2, rise=2.2)
+        lv.coin_arc(x - 1, lv.y + 1, w + 2, rise=2.5)
         if high:
-            lv.coin_row(x + w // 2 - 1, 8, 2)  # the hurdle jump's top
+            lv.coin_row(x + w // 2, lv.y + 4, 1)  # the hurdle jump's top
         x = lv.x
         lv.run(run)
-        lv.coin_row(x + 2, lv.y, 3)
+        lv.coin_row(x + 1, lv.y, run - 2)
+
+    def mesa(w, top):
+        """A hurdle two tiles before a pit of w and a mesa three tiles higher than the way, `top` long,
+        dropped off at its far end back to the way, where a run of five follows."""
+        g = lv.y
+        lv.obstacle(lv.x - 2)
+        x = lv.x
+        lv.pit(w)
+        lv.height(g + 3).run(top)
+        lv.coin_row(x, g + 3.5, w)  # over the gap, where the hurdle's jump rises past the mesa's edge
+        lv.coin_row(x + w, g + 3, top)
+        x = lv.x
+        lv.height(g).run(5)
+        lv.coin_row(x, g + 1, 3, dy=-0.5)
 
     # Learn: hurdles on the open meadow; the runner steps over one, and the jump after it goes higher.
-    for run in [14, 14]:
+    for run in [14, 12]:
         x = lv.x
         lv.run(run)
         lv.obstacle(x + 4)
         lv.coin_row(x + 1, 3, 3)
         lv.coin_row(x + 5, 3, 6)
-        lv.coin_row(x + 9, 7, 2)  # only the boosted jump goes this high
-    # Hurdles at the edge of growing pits.
-    hurdle_pit(3, 11)
-    hurdle_pit(4, 11, high=True)
-    hurdle_pit(4, 7)
-    hurdle_pit(4, 12)
-    lv.box(lv.x - 6, 6)
-    # The twist: a ledge three tiles up that only the hurdle's jump reaches, with coins along it; the
-    # way on runs underneath.
+        lv.coin_row(x + 8, 7, 2)  # only the boosted jump goes this high
+    # Hurdles at the edge of pits.
+    hurdle_pit(3, 6)
+    hurdle_pit(3, 6, high=True)
+    hurdle_pit(3, 6)
+    lv.box(lv.x - 3, lv.y + 4)
+    hurdle_pit(3, 6, high=True)
+    hurdle_pit(3, 6)
+    hurdle_pit(3, 6, high=True)
+    # The twist: a mesa three tiles high over a pit, which only the hurdle's jump reaches; coins along its
+    # top, and a drop off its far end.
+    mesa(1, 6)
+    hurdle_pit(3, 8)
+    hurdle_pit(3, 8, high=True)
+    # Two hurdles close together: one at a pit's edge, the next just after the landing.
+    hurdle_pit(3, 5)
+    hurdle_pit(3, 6, high=True)
+    mesa(1, 5)
+    hurdle_pit(3, 6)
+    # The finale: the hurdle ladder, three hurdle jumps over pits up onto ever higher terraces.
+    for w, run in [(2, 6), (3, 6), (3, 6)]:
+        lv.obstacle(lv.x - 2)
+        x = lv.x
+        lv.pit(w)
+        lv.coin_arc(x - 1, lv.y + 1, w + 2, rise=2.5)
+        lv.height(lv.y + 1).run(run)
+        lv.coin_row(lv.x - run + 1, lv.y, run - 2)
     x = lv.x
-    lv.run(18)
-    lv.obstacle(x + 3)
-    lv.block(x + 6, 5, 6, 8)
-    lv.coin_row(x + 6, 6, 8)
-    lv.coin_row(x + 4, 3, 2)
-    lv.coin_row(x + 8, 3, 4)
-    hurdle_pit(4, 12)
-    # Two hurdles close together.
-    x = lv.x
-    lv.run(14)
-    lv.obstacle(x + 3)
-    lv.obstacle(x + 8)
-    lv.coin_arc(x + 1, 4, 4, rise=2.2)
-    lv.coin_arc(x + 6, 4, 4, rise=2.2)
-    hurdle_pit(5, 12, high=True)
-    # The finale: the hurdle ladder.
-    for run, high in [(7, False), (7, True), (12, False)]:
-        hurdle_pit(4, run, high)
+    lv.pit(2)
+    lv.height(3).run(10)
+    lv.coin_row(x, 7, 4, dy=-0.8)
     return finish(lv, 22)
 
 
