@@ -155,91 +155,93 @@ def level22():
 
 
 def level23():
-    """Summer 3: the brick roof. Long roofs of bricks low over the way with surprise boxes set deep in them,
-    for a jump from below that breaks bricks on the way; between the roofs a gap, then steps left by a
-    jump over a wide pit, walkers pacing under the later roofs, a bridge of bricks with a gap in it
-    over a pit, and at the end the brick castle, a
-    roof on a roof: a hurdle's jump lands on the lower one, where coins lie, and the upper one's boxes are
-    hit from there. The boxes and the castle's coins are for the third star."""
+    """Summer 3: the brick roof. Roofs of bricks low over the way with a surprise box set deep in each, for a
+    jump from below; between the roofs pits and steps, each step left by a jump over a pit to the way a
+    tile lower, walkers pacing under the later roofs; the twist, a bridge of bricks over a pit with a gap in
+    its middle and its far half a tile higher; and at the end the brick castle over a chasm, a roof on a
+    roof: a hurdle's jump lands on the lower roof, the only way across, where coins lie, and the upper
+    one's boxes are struck from there. The boxes are for the third star."""
     lv = Level('summer').run(26)
     lv.coin_row(14, 3, 4)
 
     def roof(run, bx, width, walker=None):
+        """A run with a roof of bricks two tiles over it from bx on, a surprise box set deep in the roof."""
         x = lv.x
         lv.run(run)
         box = x + bx + width - 4  # deep under the roof: a jump to it starts well inside
-        lv.brick_row(x + bx, 5, box - x - bx)
-        lv.brick_row(box + 1, 5, x + bx + width - box - 1)
-        lv.box(box, 5)  # set in the roof, for a jump from below
-        # Under the roof, but for the box's place: a jump there hits the box.
-        lv.coin_row(x + bx - 1, 3, box - x - bx - 1)
+        lv.brick_row(x + bx, lv.y + 2, box - x - bx)
+        lv.brick_row(box + 1, lv.y + 2, x + bx + width - box - 1)
+        lv.box(box, lv.y + 2)
+        lv.coin_row(x + bx - 1, lv.y, box - x - bx - 1)
         if walker is not None:
             lv.walker(x + walker)
 
-    def pit(w):
+    def pit(w, run):
         x = lv.x
         lv.pit(w)
-        lv.coin_arc(x - 1, 3, w + 2, rise=1.8)
-
-    def step(down, spike=None, rise=2):
-        """A rise onto a step, and a pit of `down` off its end to the way below."""
-        lv.slope(rise)
+        lv.coin_row(x + 1, lv.y + 2.5, w - 1)  # the top of every full jump across
         x = lv.x
-        lv.run(6)
+        lv.run(run)
+        lv.coin_row(x + 1, lv.y, run - 2)
+
+    def step(w=2, spike=None):
+        """A step up, a pit of w off its end to the way a tile lower and a run of five."""
+        x = lv.x
+        lv.height(lv.y + 1).run(5)
         lv.coin_row(x, lv.y, 4)
-        if spike is not None:
-            lv.spiky(x + spike)
-            lv.coin_row(x + spike, lv.y + 3, 1)  # over the spiky
         x = lv.x
-        lv.pit(down)
-        lv.coin_arc(x - 1, lv.y, down + 2, rise=1.8)
-        lv.height(3)
+        lv.pit(w)
+        lv.coin_row(x + 1, lv.y + 2.5, w - 1)  # the top of every full jump across
+        x = lv.x
+        lv.height(lv.y - 1).run(5)
+        lv.coin_row(x + 1, lv.y, 3)
+        if spike is not None:
+            lv.spiky(x + spike)  # beyond every landing from the pit
 
-    # Learn: roofs over the open way, a first small gap between them.
-    roof(18, 6, 11)
-    pit(2)
-    roof(16, 4, 11)
-    # Steps between the roofs, each left by a jump over a wide pit; walkers under the roofs.
+    # Learn: roofs over the open way, a small gap between them.
+    roof(14, 3, 8)
+    pit(3, 5)
+    roof(13, 1, 7)
+    # Steps after the roofs, each left by a jump over a pit; walkers under the roofs.
     step(3)
-    roof(16, 4, 11, walker=10)
-    step(3, spike=3)
-    roof(16, 4, 11, walker=11)
-    step(4)
+    roof(13, 1, 7, walker=7)
+    step(3)
+    roof(13, 1, 7, walker=7)
+    step()
+    pit(3, 5)
     # The twist: a bridge of bricks over a pit with a gap in its middle, and coins over it.
     x = lv.x
-    lv.run(3)
-    x = lv.x
     lv.pit(9)
-    lv.brick_row(x, 2, 3)
-    lv.brick_row(x + 6, 2, 3)
-    lv.coin_row(x, 3, 3)
-    lv.coin_arc(x + 2, 3, 5, rise=1.8)
-    lv.coin_row(x + 6, 3, 2)
-    lv.spiky(x + 8, 3)  # on the far bricks: the jump lands short of it
-    lv.coin_row(x + 8, 6, 1)
-    lv.coin_row(x + 2, 7, 4)
+    lv.brick_row(x, lv.y - 1, 3)
+    lv.brick_row(x + 6, lv.y, 3)
+    lv.coin_row(x, lv.y, 3)
+    lv.coin_row(x + 4, lv.y + 3, 2)  # the top of every full jump across the gap
+    lv.coin_row(x + 6, lv.y + 1, 3)
+    lv.coin_row(x + 2, lv.y + 4, 4)
     lv.run(6)
+    lv.spiky(x + 11)  # past the far bricks, where no jump off the gap comes down
+    lv.coin_row(x + 13, lv.y, 2)
+    step(spike=4)
+    roof(13, 1, 7, walker=7)
     step(3)
-    roof(15, 4, 10, walker=11)
-    step(3, rise=1)
-    # The finale: the brick castle, a roof on a roof.
+    # The finale: the brick castle over a chasm, a roof on a roof. The hurdle's jump lands on the lower
+    # roof, the only way across; the upper roof's boxes are struck from it.
     x = lv.x
-    lv.run(28)
-    lv.obstacle(x + 4)
-    lv.brick_row(x + 9, 5, 3)
-    lv.box(x + 12, 5)
-    lv.brick_row(x + 13, 5, 5)
-    lv.box(x + 18, 5)
-    lv.brick_row(x + 19, 5, 2)
-    lv.brick_row(x + 12, 8, 2)
-    lv.box(x + 14, 8)  # the castle's top, hit from its lower roof
-    lv.box(x + 15, 8)
-    lv.brick_row(x + 16, 8, 2)
-    lv.coin_row(x + 10, 6, 10)  # on the lower roof
-    lv.coin_row(x + 1, 3, 5)
-    lv.coin_row(x + 9, 3, 3)
-    lv.coin_row(x + 19, 3, 3)
-    lv.walker(x + 16)
+    lv.run(7)
+    lv.obstacle(x + 3)
+    lv.coin_row(x + 1, lv.y, 2)
+    x = lv.x
+    lv.pit(13)
+    lv.brick_row(x + 2, lv.y + 2, 11)
+    lv.coin_row(x + 2, lv.y + 3, 10)  # on the lower roof
+    lv.brick_row(x + 4, lv.y + 5, 2)
+    lv.box(x + 6, lv.y + 5)  # the castle's top, hit from its lower roof
+    lv.box(x + 7, lv.y + 5)
+    lv.brick_row(x + 8, lv.y + 5, 2)
+    lv.walker_at(x + 10, lv.y + 3)
+    x = lv.x
+    lv.run(8)
+    lv.coin_row(x + 2, lv.y, 4)
     return finish(lv, 23)
 
 
