@@ -246,76 +246,92 @@ def level23():
 
 
 def level24():
-    """Summer 4: the cliffs. Walls stand in the way: a low one to jump first, then hollows split by pits
-    with a spiky enemy waiting where a careless jump comes down, a wall at a pit's far side, a first
-    chimney of two walls climbed with wall jumps onto a ledge over the meadow, two more hollows with
-    their spikies nearer the landing, and at the end the tall chimney, climbed jump by jump past the coins inside it. Coins follow the slopes and the jumps; those
-    in and over the chimneys and over the spikes are for the third star."""
+    """Summer 4: the cliffs. Walls stand in the way: a low one to jump first, then hollows split by a pit to a
+    higher far side with a spiky enemy waiting past the landing, where a careless second jump comes down; a
+    cliff just past a pit's far side; a first chimney of two walls climbed with wall jumps onto a ledge over
+    the meadow; a hollow, a ledge left by a jump over a wide pit and another hollow; and at the end the tall
+    chimney, its long ledge ending in a leap over a chasm back down to the meadow. Coins follow the way and
+    the jumps; those over the spikies are for the third star."""
     lv = Level('summer').run(24)
     lv.coin_row(14, 3, 4)
 
-    def chimney(height, ledge):
-        """A wall hanging from two tiles over the ground and a wall standing in front of it, three tiles
-        apart, with a ledge on the standing wall's top: climbed by wall jumps between the two."""
+    def chimney(rise, ledge, leap=0):
+        """Two walls two tiles apart, climbed with wall jumps, and a ledge `ledge` long off the top of the
+        standing one; the way runs on below the ledge's end. The hanging wall comes down to a tile over the
+        way, so the runner reaches the standing wall before any jump can start: every climb begins at the
+        same place."""
+        x, g = lv.x, lv.y
+        lv.run(ledge + 8)
+        if leap:
+            # The ledge ends over a chasm: the way on is a leap off its end.
+            lv.pit(leap)
+            lv.coin_row(lv.x - leap + 1, g + rise - 1, 2, dy=-1.5)
+        lv.run(2)
+        lv.wall(x + 2, g + 1, g + rise + 2, 2)
+        lv.wall(x + 6, g, g + rise, 2)
+        lv.block(x + 8, g + rise - 3, g + rise, ledge)
+        lv.coin_row(x + 5, g + 2, 1)  # up the standing wall: the first jump of the climb passes it
+        lv.coin_row(x + 5, g + rise, 1)  # over the standing wall's top: the climb's last jump
+        lv.coin_row(x + 9, g + rise, ledge - 2)
+        lv.coin_row(x + ledge + 9, g, 1)
+
+    def hollow(w, spike, rise=0):
+        """Down into a hollow, a pit of w across it to a far side `rise` higher, a spiky `spike` tiles past
+        the pit's far edge, and up."""
         x = lv.x
-        g = lv.y
-        lv.run(ledge + 11)
-        lv.wall(x + 2, g + 2, g + height + 2, 2)
-        lv.wall(x + 7, g, g + height, 2)
-        lv.block(x + 9, g + height - 3, g + height, ledge)
-        lv.coin_row(x + 5, g + 2, 2, dy=2.0)  # inside the chimney
-        lv.coin_row(x + 5, g + height - 1, 2)
-        lv.coin_row(x + 10, g + height, ledge - 2)
-        lv.coin_row(x + ledge + 9, g, 2)
+        lv.run(3).slope(-2)
+        lv.coin_row(x, lv.y + 2, 3)
+        lv.run(3)
+        lv.coin_row(lv.x - 3, lv.y, 2)
+        x = lv.x
+        lv.pit(w)
+        lv.coin_row(x + 1, lv.y + 2.5, w - 1)  # the top of every full jump across
+        x = lv.x
+        lv.height(lv.y + rise).run(spike + 3)
+        lv.spiky(x + spike)
+        lv.coin_row(x, lv.y, spike - 1)
+        lv.coin_row(x + spike, lv.y + 3, 1)  # over the spiky
+        lv.slope(2 - rise)
+        x = lv.x
+        lv.run(4)
+        lv.coin_row(x, lv.y, 3)
 
     # Learn: a low wall, jumped whole.
     x = lv.x
     lv.run(12)
     lv.wall(x + 5, 3, 4, 1)
-    lv.coin_arc(x + 3, 4, 5, rise=2.0)
+    lv.coin_row(x + 1, 3, 3)
+    lv.coin_row(x + 5, 5, 1)
+    lv.coin_row(x + 8, 3, 3)
     # Hollows split by a pit, a spiky enemy waiting on the far side where a careless jump comes down.
-    def hollow(w, spike):
-        lv.run(3).slope(-2)
-        lv.run(3)
-        x = lv.x
-        lv.pit(w)
-        lv.coin_arc(x - 1, lv.y, w + 2, rise=1.8)
-        x = lv.x
-        lv.run(spike + 3)
-        lv.spiky(x + spike)
-        lv.coin_row(x, lv.y, spike)
-        lv.coin_row(x + spike, lv.y + 3, 1)  # over the spiky
-        lv.slope(2)
-        x = lv.x
-        lv.run(4)
-        lv.coin_row(x, lv.y, 3)
-
-    for w, spike in [(3, 3), (3, 3), (3, 2)]:
-        hollow(w, spike)
-    # A wall at a pit's far side: jumped from the edge.
+    hollow(3, 5, rise=1)
+    hollow(3, 5, rise=1)
+    # A cliff just past a pit's far side: the runner lands, runs to its foot and climbs it with a full jump.
     x = lv.x
     lv.pit(3)
-    lv.coin_arc(x - 1, 4, 5, rise=2.0)
-    lv.run(8)
-    lv.wall(x + 4, 3, 5, 1)
-    lv.coin_arc(x + 3, 4, 5, rise=2.0)
+    lv.coin_row(x + 1, 5.5, 2)
+    lv.run(9)
+    lv.wall(x + 5, 3, 6, 1)
+    lv.coin_row(x + 3, 3, 2)
+    lv.coin_row(x + 5, 7, 1)
+    lv.coin_row(x + 6, 3, 3)
     # The first chimney, over the meadow: the runner waits at its wall for the jump in.
-    chimney(7, 8)
+    chimney(6, 8)
     lv.run(2)
-    lv.coin_row(lv.x - 4, 3, 3)
-    # Two more hollows, their spikies close to the landing.
-    hollow(3, 2)
-    hollow(2, 2)
-    # The finale: the tall chimney, and the long ledge off its top.
-    chimney(8, 10)
-    lv.run(4).slope(-2)
-    lv.run(3)
+    # A hollow, a ledge left by a jump over a wide pit, and another hollow.
+    hollow(3, 5, rise=1)
+    x = lv.x
+    lv.height(lv.y + 1).run(5)
+    lv.coin_row(x, lv.y, 4)
     x = lv.x
     lv.pit(3)
-    lv.coin_arc(x - 1, lv.y, 5, rise=1.8)
+    lv.coin_row(x + 1, lv.y + 2.5, 2)
     x = lv.x
-    lv.run(7)
-    lv.spiky(x + 3)
-    lv.coin_row(x, lv.y, 3)
-    lv.slope(2)
+    lv.height(lv.y - 1).run(5)
+    lv.coin_row(x + 1, lv.y, 3)
+    hollow(3, 5, rise=1)
+    # The finale: the tall chimney, and the long ledge off its top.
+    chimney(7, 8, leap=4)
+    lv.run(1)
+    hollow(3, 4, rise=1)
     return finish(lv, 24)
