@@ -94,7 +94,7 @@ def level22():
         lv.pit(w)
         lv.coin_arc(x - 1, lv.y + 1, w + 2, rise=2.5)
         if high:
-            lv.coin_row(x + w // 2, lv.y + 4, 1)  # the hurdle jump's top
+            lv.coin_row(x + w // 2, lv.y + 4.5, 1)  # the hurdle jump's top
         x = lv.x
         lv.run(run)
         lv.coin_row(x + 1, lv.y, run - 2)
