@@ -5,50 +5,61 @@ from level_maker import Level, finish  # noqa: F401
 
 def level41():
     """Winter 1: the ice bridges. Pits too wide for one jump with short planks in them, and a spiky enemy
-    waiting a few steps past every landing: plank, landing and spike come one after the other. First one
-    wide plank and an empty landing, then narrower planks and nearer spikes, a plank with a spike standing
-    on it, pits that need two planks, and last the long bridge of three planks."""
+    waiting a few steps past the landings: plank, landing and spike come one after the other. The jump onto
+    a plank is easy; the leap off its far end is the one to time. First one wide plank and an empty
+    landing, then planks further out and a spike near the landing, high planks whose leaps carry down onto
+    lower ground with a step back up after, spikes on the planks themselves, pits that need two planks,
+    and last the long bridge of three."""
     lv = Level('winter').run(24)
     lv.coin_row(14, 3, 4)
 
-    def bridge(w, planks, spike=None, landing=12, high=True):
+    def bridge(planks, out=3, landing=5, spike=None, down=False):
+        """A pit with planks in it, each (gap before it, height over the ground, width), `out` tiles from the
+        last plank to the landing, then `landing` tiles of ground with a spike `spike` tiles past its edge.
+        A landing one tile `down` ends in a step back up, and five tiles on to the next pit."""
         x = lv.x
-        lv.pit(w)
-        for off, h, width in planks:
-            lv.platform(x + off, h, width)
-            lv.coin_row(x + off, h + 1, width)
-        if high:
-            off, h, width = planks[-1]
-            lv.coin_row(x + off, h + 4, 2)  # a full jump from the plank
+        for gap, dy, width in planks:
+            x += gap
+            lv.platform(x, lv.y + dy - 1, width)
+            lv.coin_row(x, lv.y + dy, width)
+            x += width
+        lv.pit(x + out - lv.x)
+        lv.coin_arc(x - 1, lv.y + planks[-1][1], out + 2, rise=1.5)  # the leap off the last plank
+        if down:
+            lv.height(lv.y - 1)
         x = lv.x
         lv.run(landing)
-        lv.coin_row(x + 1, 3, 3)
         if spike:
             lv.spiky(x + spike)
-            lv.coin_arc(x + spike - 1, 3, 3, rise=1.2)
+            lv.coin_row(x + 1, lv.y, spike - 1)
+        else:
+            lv.coin_row(x + 1, lv.y, landing - 2)
+        if down:
+            x = lv.x
+            lv.height(lv.y + 1).run(5)
+            lv.coin_row(x + 1, lv.y, 2)
         return x
 
     # Learn: one wide plank and an empty landing.
-    bridge(7, [(2, 4, 4)], high=False)
-    # The planks narrow and the spikes come nearer the landing.
-    bridge(10, [(3, 4, 3)], spike=4, landing=10)
-    x = bridge(9, [(3, 5, 2)], spike=3, landing=9)
-    lv.box(x + 7, 5)
-    bridge(9, [(3, 5, 2)], spike=3, landing=9)
-    # The twist: a spike stands on the plank itself.
+    bridge([(1, 1, 4)], out=2, landing=6)
+    # The planks move out into the pits, and a spike comes near the landing.
+    bridge([(2, 1, 3)], landing=6)
+    # High planks: the longest leaps, off their far ends and down onto lower ground.
+    bridge([(3, 2, 2)], out=4, spike=3, down=True)
+    bridge([(3, 2, 2)], out=4, landing=6, down=True)
+    # The twist: spikes on the planks. The hold carries over one on the near end; one in the middle wants
+    # a short jump that comes down before it.
     x = lv.x
-    lv.pit(12)
-    lv.platform(x + 2, 5, 8).spiky(x + 5, 6)
-    lv.coin_row(x + 2, 6, 2).coin_arc(x + 4, 6, 3, rise=1.2).coin_row(x + 7, 6, 3)
+    bridge([(1, 1, 5)], landing=6)
+    lv.spiky(x + 1, lv.y + 1)
     x = lv.x
-    lv.run(12)
-    lv.coin_row(x + 1, 3, 3)
-    lv.box(x + 7, 5)
-    # Two planks in one pit.
-    bridge(15, [(3, 5, 2), (9, 4, 2)], spike=3, landing=9)
-    bridge(15, [(3, 5, 2), (9, 4, 2)], spike=3, landing=9)
-    # The finale: the long bridge, three small planks over one pit, a spike past the landing.
-    bridge(21, [(3, 5, 2), (9, 5, 2), (15, 4, 2)], spike=3)
+    bridge([(1, 1, 6)], spike=3)
+    lv.spiky(x + 4, lv.y + 1)
+    # Two planks in one pit, climbing.
+    bridge([(3, 2, 2), (3, 2, 2)], out=4, landing=6, down=True)
+    bridge([(2, 1, 3), (3, 2, 3)], out=4, landing=6, down=True)
+    # The finale: the long bridge, three planks over one pit.
+    bridge([(3, 2, 2), (3, 2, 3), (3, 2, 2)], out=4, landing=6, down=True)
     return finish(lv, 41)
 
 
