@@ -63,51 +63,76 @@ def level41():
     return finish(lv, 41)
 
 
+def bank(lv, width=2):
+    """A snow bank across the way, one tile high: the runner stands at its face until the touch comes, so
+    however early or late it got there, it goes on from there in step."""
+    x = lv.x
+    lv.height(lv.y + 1).run(width).height(lv.y - 1)
+    lv.coin_row(x, lv.y + 1, width)
+    return x
+
+
 def level42():
     """Winter 2: the stampede. Walkers come across the snow between hurdles and pits: stomp one and the
-    bounce carries the runner over the next, miss and the hurdle jump has to do. First one walker and a
-    hurdle on plain ground, then pairs and threes before wider pits, a herd on a ledge above the way, and
-    last the stampede: five walkers in a row, then the hurdle and the widest pit."""
-    lv = Level('winter').run(28)
+    bounce lifts the runner over the next, miss and the runner passes through; the hurdle's boosted jump
+    carries it over the pit, and a snow bank waits after every second pit. First one walker and a hurdle
+    on plain ground, then pairs and threes before wider pits, a herd on a ledge above the way, and last
+    the stampede: five walkers in a row, then the hurdle and a wide pit."""
+    lv = Level('winter').run(24)
     lv.coin_row(14, 3, 4)
 
-    def herd(n, walkers, spacing=2, pit=4, first=5, stomp=False):
+    def herd(n, walkers, spacing=2, first=3, pit=3):
+        """`n` tiles of snow with `walkers` on it from `first` on, every other one walking away, a hurdle two
+        tiles before its end and a pit `pit` wide."""
         x = lv.x
         lv.run(n)
         for k in range(walkers):
             lv.walker(x + first + spacing * k, right=k % 2 == 1)
-        lv.coin_row(x + 1, 3, 3)
-        if stomp:
-            lv.coin_row(x + first, 6, walkers, dx=spacing)  # a stomp's height
-        lv.obstacle(x + n - 3)
+        lv.coin_row(x + 1, lv.y, first - 1)
+        lv.coin_row(x + first, lv.y + 3, min(walkers, 2), dx=spacing)  # a stomp's height
+        lv.obstacle(x + n - 2)
+        lv.coin_row(x + n - 2, lv.y + 1, 1)
         if pit:
             lv.pit(pit)
-            lv.coin_arc(lv.x - pit - 1, 4, pit + 2, rise=2.2)
+            lv.coin_arc(lv.x - pit - 1, lv.y + 1, pit + 2, rise=2.5)
         return x
 
-    # Learn: one walker, then a hurdle, on plain ground.
-    herd(16, 1, pit=0, stomp=True)
-    herd(16, 2, pit=4)
-    herd(16, 3, pit=4)
-    x = herd(17, 2, spacing=4, pit=4)
-    lv.box(x + 10, 5)
-    # The twist: the herd walks on a ledge above the way; the runner goes under or over it.
+    def rest():
+        """Flat snow for a checkpoint, then a bank."""
+        x = lv.x
+        lv.run(6)
+        lv.coin_row(x + 1, lv.y, 4)
+        bank(lv)
+        lv.run(2)
+
+    # Learn: one walker and a hurdle on plain ground, then the first pit.
+    herd(10, 1, pit=0)
+    herd(10, 1)
+    rest()
+    # Pairs and threes, the pits widen.
+    herd(9, 2)
+    herd(10, 2, spacing=3, pit=4)
+    rest()
+    herd(9, 3)
+    herd(10, 3, spacing=3)
+    rest()
+    # The twist: the herd walks on a ledge above the way; the runner runs under it, or jumps to stomp.
     x = lv.x
-    lv.run(18)
-    lv.block(x + 4, 5, 6, 8)
+    lv.run(12)
+    lv.block(x + 2, lv.y + 2, lv.y + 3, 6)
     for k in range(3):
-        lv.walker_at(x + 5 + 3 * k, 6, right=k % 2 == 0)
-    lv.coin_row(x + 5, 3, 6)  # under the ledge
-    lv.coin_row(x + 5, 8, 3, dx=3)  # a stomp on the ledge
-    lv.obstacle(x + 15)
-    lv.pit(5)
-    lv.coin_arc(lv.x - 6, 4, 6, rise=2.2)
-    herd(16, 3, pit=4)
-    x = herd(18, 4, spacing=3, pit=4)
-    lv.box(x + 8, 5)
-    # The finale: the stampede, five walkers in a row, then the hurdle and the widest pit.
-    x = herd(22, 5, pit=5, first=6, stomp=True)
-    lv.coin_row(x + 7, 8, 3, dx=2)  # stomp after stomp
+        lv.walker_at(x + 3 + 2 * k, lv.y + 3, right=k % 2 == 0)
+    lv.coin_row(x + 2, lv.y, 6)  # under the ledge
+    lv.coin_row(x + 3, lv.y + 5, 3, dx=2)  # a stomp on the ledge
+    lv.obstacle(x + 10)
+    lv.pit(3)
+    lv.coin_arc(lv.x - 4, lv.y + 1, 5, rise=2.5)
+    rest()
+    herd(11, 4, pit=4)
+    rest()
+    # The finale: the stampede, five walkers in a row, then the hurdle and a wide pit.
+    herd(14, 5, pit=4)
+    lv.run(6)
     return finish(lv, 42)
 
 
