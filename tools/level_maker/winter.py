@@ -137,83 +137,108 @@ def level42():
 
 
 def level43():
-    """Winter 3: the frozen hills. Slopes up to snow ridges with planks between them over deep gaps, and
-    spiky enemies at the foot of every climb: the jumps come off slopes, at angles of their own. First a
-    bare hill, then ridges with gaps that widen, spikes waiting on the far ridges where the jumps come
-    down, a hollow with a spike at its bottom, and last the high ridge: two slopes up and one long jump
-    off the top."""
+    """Winter 3: the frozen hills. Slopes up to snow ridges with gaps between them, ridge after ridge
+    stepping down, and spiky enemies at the foot of the climbs and on the far ridges where the long jumps
+    would come down: each jump comes off a ridge's edge, and the spike says how far it may carry. First a
+    bare hill, then ridges with gaps that widen and planks in them, down to a tiny one, a hollow with a
+    spike at its bottom, and last the high ridge: two slopes up, a step onto its top and one long jump off
+    it onto a plank and down."""
     lv = Level('winter').run(24)
     lv.coin_row(14, 3, 4)
 
-    def hill(spike=True, gap=6, plank=2, ridge=5, guard=False, foot=3):
+    def hills(climb, ridges, foot=True, first=2):
+        """A climb of `climb` with a spike at its foot, a ridge `first` long, then ridges, each (gap before
+        it, a plank in the gap as (offset, height over the ridge before, width) or None, its height over
+        the ridge before, its length, a spike `guard` tiles past its edge or None), and the slope down to
+        the ground at 3."""
         x = lv.x
-        lv.run(6)
-        if spike:
-            lv.spiky(x + foot)
-            lv.coin_arc(x + foot - 1, 3, 3, rise=1.2)
+        lv.run(3)
+        if foot:
+            lv.spiky(x + 1)
+            lv.coin_arc(x, lv.y, 3, rise=1.2)
         else:
-            lv.coin_row(x + 1, 3, 3)
-        lv.slope(2)
+            lv.coin_row(x, lv.y, 3)
+        lv.slope(climb)
         x = lv.x
-        lv.run(ridge)
-        lv.coin_row(x, lv.y, ridge - 1)
-        if gap:
+        lv.run(first)
+        lv.coin_row(x, lv.y, first)
+        for gap, plank, dh, length, guard in ridges:
             x = lv.x
             lv.pit(gap)
             if plank:
-                lv.platform(x + (gap - plank) // 2, lv.y + 1, plank)
-                lv.coin_row(x + (gap - plank) // 2, lv.y + 2, plank)
-            lv.coin_row(x + gap // 2 - 1, lv.y + 5, 2)  # a full jump over the gap
-        x = lv.x
-        if guard:
-            lv.run(6)
-            lv.spiky(x + 3)  # where the jump over the gap comes down
-            lv.coin_arc(x + 2, lv.y, 3, rise=1.2)
-        else:
-            lv.run(3)
-        lv.slope(-2)
-        x = lv.x
-        lv.run(3)
-        lv.coin_row(x, lv.y, 2)
+                off, dy, width = plank
+                lv.platform(x + off, lv.y + dy - 1, width)
+                lv.coin_row(x + off, lv.y + dy, width)
+            else:
+                lv.coin_arc(x - 1, lv.y, gap + 2, rise=2.5)
+            lv.height(lv.y + dh)
+            x = lv.x
+            lv.run(length)
+            if guard:
+                lv.spiky(x + guard)
+                lv.coin_row(x, lv.y, guard)
+            else:
+                lv.coin_row(x, lv.y, length - 1)
+        if lv.y > 3:
+            lv.slope(3 - lv.y)
+        lv.run(2)
 
-    # Learn: a bare hill, then one with a spike at its foot and a gap with a wide plank.
-    hill(spike=False, gap=0)
-    hill(gap=5, plank=3)
-    hill(gap=6, guard=True)
-    hill(gap=7, plank=3, guard=True)
-    # The twist: a hollow between two ridges, a spike at its bottom.
-    lv.run(3).slope(2)
+    def rest(banked=False):
+        """Flat snow for a checkpoint, and a bank on it."""
+        x = lv.x
+        lv.run(5)
+        lv.coin_row(x + 1, lv.y, 3)
+        if banked:
+            bank(lv)
+            lv.run(1)
+
+    # Learn: a hill with a gap on its ridge.
+    hills(2, [(3, None, 0, 3, None)], foot=False)
+    rest()
+    # A spike at the foot; the ridges step down, over a wider gap first, and a spike on the last one.
+    hills(3, [(4, None, -1, 3, 2), (3, None, -1, 3, 2)])
+    rest()
+    # A plank in a wide gap.
+    hills(2, [(7, (3, 1, 2), 0, 3, 2)])
+    rest()
+    # The twist: a hollow between two ridges with a spike at its bottom.
+    lv.slope(2)
     x = lv.x
-    lv.run(3)
-    lv.coin_row(x, lv.y, 3)
+    lv.run(2)
+    lv.coin_row(x, lv.y, 2)
     lv.slope(-2)
     x = lv.x
-    lv.run(5)
+    lv.run(3)
+    lv.spiky(x + 1)
+    lv.coin_arc(x, lv.y, 3, rise=1.4)
+    lv.slope(2)
+    x = lv.x
+    lv.run(2)
+    lv.coin_row(x, lv.y, 2)
+    lv.slope(-2)
+    lv.run(1)
+    rest()
+    # A tiny plank in a wide gap with a spike past the landing.
+    hills(2, [(6, (2, 1, 1), 0, 3, 2)])
+    rest()
+    hills(3, [(4, None, -1, 3, 2)])
+    rest()
+    # The finale: the high ridge, two slopes up and a step onto its top, one long jump off the top onto a
+    # plank and down.
+    x = lv.x
+    lv.run(4)
     lv.spiky(x + 2)
-    lv.coin_arc(x + 1, 3, 3, rise=1.4)
-    lv.slope(2)
+    lv.coin_arc(x + 1, lv.y, 3, rise=1.2)
+    lv.slope(2).run(3).slope(2).run(2)
+    bank(lv, 4)
+    lv.height(lv.y + 1)
     x = lv.x
-    lv.run(3)
-    lv.coin_row(x, lv.y, 3)
-    lv.slope(-2)
-    lv.run(4)
-    hill(gap=7, plank=3, guard=True)
-    # The finale: the high ridge, two slopes up and one long jump off the top over a deep gap.
-    x = lv.x
-    lv.run(6)
-    lv.spiky(x + 3)
-    lv.coin_arc(x + 2, 3, 3, rise=1.2)
-    lv.slope(2)
-    lv.run(3)
-    lv.slope(2)
-    x = lv.x
-    lv.run(4)
-    lv.coin_row(x, lv.y, 3)
-    x = lv.x
+    top = lv.y
     lv.height(3).pit(8)
-    lv.platform(x + 4, 5, 2)
-    lv.coin_row(x, 9, 4, dx=1.0, dy=-1.0)  # down the long jump
-    lv.coin_row(x + 4, 6, 2)
+    lv.platform(x + 4, top - 3, 2)
+    lv.coin_row(x, top + 1, 4, dx=1.0, dy=-0.5)  # down the long jump
+    lv.coin_row(x + 4, top - 2, 2)
+    lv.run(6)
     return finish(lv, 43)
 
 
