@@ -199,7 +199,7 @@ def level43():
     hills(3, [(4, None, -1, 3, 2), (3, None, -1, 3, 2)])
     rest()
     # A plank in a wide gap.
-    hills(2, [(7, (3, 1, 2), 0, 3, 2)])
+    hills(2, [(7, (3, 2, 2), 0, 3, 2)])
     rest()
     # The twist: a hollow between two ridges with a spike at its bottom.
     lv.slope(2)
@@ -221,7 +221,7 @@ def level43():
     # A tiny plank in a wide gap with a spike past the landing.
     hills(2, [(6, (2, 1, 1), 0, 3, 2)])
     rest()
-    hills(3, [(4, None, -1, 3, 2)])
+    hills(3, [(4, None, -1, 3, 2), (6, (2, 1, 1), 0, 3, 2)])
     rest()
     # The finale: the high ridge, two slopes up and a step onto its top, one long jump off the top onto a
     # plank and down.
