@@ -244,93 +244,118 @@ def level43():
 
 def level44():
     """Winter 4: the last run. Every idea once more, closer together: a brick roof with a walker under it,
-    a plank over a gap, a hurdle before a wide pit and a spiky enemy past the landing, the hills and a
-    walker on a plank, and then the chimneys: one up to a ledge that is the only way over a pit, and last
-    two chimneys one on top of the other, the highest climb of the game, and the long drop to the end."""
+    a plank over a gap, a hurdle before a pit and a spiky enemy past the landing, the hills and a walker
+    on a plank, the stampede, a last hurdle, and then the chimneys: two, one on top of the other, the
+    highest climb of the game, whose ledges are the only way over the last pit, and the long drop to the
+    end."""
     lv = Level('winter').run(24)
     lv.coin_row(14, 3, 4)
+
+    def rest(banked=True):
+        """Flat snow for a checkpoint, and a bank on it."""
+        x = lv.x
+        lv.run(5)
+        lv.coin_row(x + 1, lv.y, 3)
+        if banked:
+            bank(lv)
+            lv.run(1)
+
     # The roof and its walker, the plank, the hurdle, the spike.
     x = lv.x
-    lv.run(14)
-    lv.brick_row(x + 3, 6, 5)
-    lv.coin_row(x + 5, 7, 2)
-    lv.walker(x + 8)
-    lv.coin_row(x + 1, 3, 3)
-    x = lv.x
-    lv.pit(7)
-    lv.platform(x + 2, 4, 3)
-    lv.coin_row(x + 2, 5, 3)
-    x = lv.x
     lv.run(10)
-    lv.coin_row(x + 1, 3, 3)
-    lv.obstacle(x + 8)
-    x = lv.x
-    lv.pit(4)
-    lv.coin_arc(x - 1, 4, 6, rise=2.2)
-    x = lv.x
-    lv.run(9)
-    lv.spiky(x + 5)
-    lv.coin_arc(x + 4, 3, 3, rise=1.2)
-    # The hills, and a walker on a plank over the gap between them.
-    lv.slope(2)
-    x = lv.x
-    lv.run(4)
-    lv.coin_row(x, lv.y, 3)
+    lv.brick_row(x + 2, lv.y + 3, 5)
+    lv.walker(x + 6)
+    lv.coin_row(x + 1, lv.y, 5)
     x = lv.x
     lv.pit(8)
-    lv.platform(x + 2, lv.y, 4).walker_at(x + 4, lv.y + 1)
-    lv.coin_row(x + 2, lv.y + 1, 4).coin_row(x + 3, lv.y + 4, 2)
-    lv.run(3).slope(-2)
+    lv.platform(x + 3, lv.y + 1, 2)
+    lv.coin_row(x + 3, lv.y + 2, 2)
     x = lv.x
-    lv.run(12)
-    lv.coin_row(x + 1, 3, 3)
-    lv.spiky(x + 7)
-    lv.coin_arc(x + 6, 3, 3, rise=1.2)
-    # A leaf stair, and a spike on its rest.
+    lv.run(6)
+    lv.coin_row(x + 1, lv.y, 3)
+    lv.obstacle(x + 4)
     x = lv.x
-    lv.pit(16)
-    for k, h in enumerate([4, 5, 4]):
-        lv.platform(x + 2 + 5 * k, h, 2)
-        lv.coin_row(x + 2 + 5 * k, h + 1, 2)
-    lv.coin_row(x + 7, 9, 1)
+    lv.pit(3)
+    lv.coin_arc(x - 1, lv.y + 1, 5, rise=2.5)
     x = lv.x
-    lv.run(10)
-    lv.coin_row(x + 1, 3, 2)
-    lv.spiky(x + 4)
-    lv.coin_arc(x + 3, 3, 3, rise=1.2)
+    lv.run(5)
+    lv.spiky(x + 3)
+    lv.coin_row(x + 1, lv.y, 2)
+    rest()
+    # The hills, and a walker on a plank over the gap between them.
+    x = lv.x
+    lv.run(3)
+    lv.spiky(x + 1)
+    lv.slope(2)
+    x = lv.x
+    lv.run(2)
+    lv.coin_row(x, lv.y, 2)
+    x = lv.x
+    lv.pit(7)
+    lv.platform(x + 3, lv.y + 1, 2).walker_at(x + 3, lv.y + 2)
+    lv.coin_row(x + 3, lv.y + 2, 2)
+    x = lv.x
+    lv.run(3)
+    lv.coin_row(x, lv.y, 3)
+    lv.pit(4)
+    lv.coin_arc(lv.x - 5, lv.y, 6, rise=2.5)
+    x = lv.x
+    lv.height(lv.y - 1).run(3)
+    lv.spiky(x + 2)
+    lv.coin_row(x, lv.y, 2)
+    lv.slope(-1)
+    lv.run(1)
+    rest()
+    # A leaf stair, three planks over one pit, and a spike past it.
+    x = lv.x
+    lv.pit(19)
+    for k, (gap, h) in enumerate([(3, 2), (3, 2), (3, 2)]):
+        x += gap
+        lv.platform(x, lv.y + h - 1, 2)
+        lv.coin_row(x, lv.y + h, 2)
+        x += 2
+    x = lv.x
+    lv.run(5)
+    lv.spiky(x + 3)
+    lv.coin_row(x + 1, lv.y, 2)
+    rest(banked=False)
     # The stampede: three walkers, a hurdle and a pit.
     x = lv.x
-    lv.run(16)
+    lv.run(10)
     for k in range(3):
-        lv.walker(x + 4 + 2 * k, right=k % 2 == 1)
-    lv.coin_row(x + 4, 6, 3, dx=2)
-    lv.obstacle(x + 13)
+        lv.walker(x + 3 + 2 * k, right=k % 2 == 1)
+    lv.coin_row(x + 1, lv.y, 7)
+    lv.obstacle(x + 8)
     lv.pit(4)
-    lv.coin_arc(lv.x - 5, 4, 6, rise=2.2)
-    # The first chimney: its ledge is the only way over the pit.
+    lv.coin_arc(lv.x - 5, lv.y + 1, 6, rise=2.5)
+    rest()
+    # A last hurdle and pit, and a spike past the landing.
     x = lv.x
-    lv.run(12)
-    lv.chimney(x + 3, rise=6, ledge=5)
-    lv.coin_row(x + 5, 6, 1).coin_row(x + 6, 8, 1)
-    lv.coin_row(x + 9, 9, 4)
-    lv.pit(6)
-    lv.coin_row(x + 14, 9, 4, dx=1.0, dy=-1.0)  # off the ledge, over the pit
+    lv.run(6)
+    lv.coin_row(x + 1, lv.y, 3)
+    lv.obstacle(x + 4)
+    lv.pit(4)
+    lv.coin_arc(lv.x - 5, lv.y + 1, 6, rise=2.5)
     x = lv.x
-    lv.run(12)
-    lv.coin_row(x + 1, 3, 3)
-    lv.walker(x + 4)
-    lv.coin_row(x + 4, 6, 1)
-    # The finale: two chimneys one on top of the other, then the long drop to the end.
+    lv.run(5)
+    lv.spiky(x + 2)
+    lv.coin_row(x + 1, lv.y, 2)
+    rest(banked=False)
+    # The finale: two steps down and two chimneys one on top of the other, their ledges the only way over
+    # the last pit, and the long drop to the end.
+    lv.height(2).run(2).height(1)
     x = lv.x
-    lv.run(30)
-    lv.chimney(x + 2, rise=6, ledge=0)
-    g = lv.surface[x]
-    lv.block(x + 8, g + 3, g + 6, 4)
-    lv.wall(x + 8, g + 8, g + 14, 2)  # the upper chimney stands on the first's ledge
-    lv.wall(x + 12, g + 6, g + 12, 2)
-    lv.block(x + 14, g + 9, g + 12, 8)
-    lv.coin_row(x + 4, 6, 1).coin_row(x + 5, 8, 1)
-    lv.coin_row(x + 10, 11, 1).coin_row(x + 11, 13, 1)
-    lv.coin_row(x + 15, g + 12, 6)
-    lv.coin_row(x + 22, g + 10, 5, dx=1.0, dy=-1.5)  # down the long drop
+    lv.run(8)
+    g = lv.y
+    lv.chimney(x + 2, rise=4, ledge=0)
+    lv.pit(13)
+    lv.block(x + 8, g + 1, g + 4, 4)  # the first chimney's ledge
+    lv.wall(x + 8, g + 6, g + 10, 2)  # the upper chimney stands on it
+    lv.wall(x + 12, g + 4, g + 8, 2)
+    lv.block(x + 14, g + 5, g + 8, 6)
+    lv.coin_row(x + 15, g + 8, 4)
+    lv.coin_row(x + 21, g + 6, 2, dx=1.0, dy=-2.0)  # down the long drop
+    x = lv.x
+    lv.run(6)
+    lv.coin_row(x + 1, g, 3)
     return finish(lv, 44)
