@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Shared set-up for scripts/play and scripts/test: installs the Debian packages the build needs (only the
+# Shared set-up for scripts/play, scripts/test and scripts/web: installs the Debian packages the build needs (only the
 # missing ones, through sudo when not root) and configures + builds a CMake preset.
 set -euo pipefail
 
@@ -14,6 +14,10 @@ PACKAGES=(
 # Used by tests only: an outside check of level files, sound checks, a virtual display, the validators of
 # the installed desktop entry and metainfo.
 TEST_PACKAGES=(tiled sox xvfb xauth desktop-file-utils appstream)
+# The web build (scripts/web): Debian's emscripten, and what unpacks and prepares the libraries' sources.
+WEB_PACKAGES=(emscripten dpkg-dev tcl)
+# The browser test of the web build.
+WEB_TEST_PACKAGES=(chromium-headless-shell)
 
 install_missing() {
     local missing=()

@@ -20,4 +20,15 @@ inline std::map<std::string, std::int32_t> FirstRunData() {
     return data;
 }
 
+// What a first run keeps once it has finished level 1-1 with three stars and turned the sound off.
+inline std::map<std::string, std::int32_t> FinishedLevelOneOne() {
+    std::map<std::string, std::int32_t> data = FirstRunData();
+    data["level_11_unlocked"] = 1;
+    data["level_11_stars"] = 3;
+    data["level_12_unlocked"] = 1;
+    data["LevelOneFinished"] = 1;
+    data["sound"] = 0;
+    return data;
+}
+
 } // namespace test

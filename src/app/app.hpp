@@ -11,6 +11,8 @@ namespace app {
 int Run(const Options& options, const std::filesystem::path& executable);
 
 std::filesystem::path DefaultDataDir();
+// The preference store's file in a data folder.
+std::filesystem::path PrefsFile(const std::filesystem::path& dataDir);
 // The shipped content folder beside the program (or its install prefix); empty when none is found.
 std::filesystem::path FindContentDir(const std::filesystem::path& executable);
 

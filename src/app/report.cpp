@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/prefs/preference_store.hpp"
+#include "engine/ui/notices.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/ui/ui_text.hpp"
@@ -53,6 +54,18 @@ void WriteUi(engine::World& world, engine::JsonWriter& json) {
     json.EndArray();
 }
 
+// Whether what the run wrote is saved: the changes still waiting for the file, whether saving them
+// fails (not only waits for another process), and where a damaged store was set aside.
+void WriteStore(const engine::PreferenceStore& store, engine::JsonWriter& json) {
+    json.Key("store").BeginObject();
+    json.Member("unsaved", static_cast<long long>(store.pendingChanges().size()));
+    json.Member("savingFails", store.savingFails());
+    if (!store.damagedCopy().empty()) {
+        json.Member("damagedCopy", store.damagedCopy().string());
+    }
+    json.EndObject();
+}
+
 // The sounds started lately, oldest first: each clip's name and the time it started on the run's clock.
 void WriteSounds(engine::World& world, engine::JsonWriter& json) {
     const engine::Audio* audio = world.Find<engine::Audio>();
@@ -76,7 +89,7 @@ bool ReportNotWritten(const std::filesystem::path& file, int error) {
 
 } // namespace
 
-bool WriteReport(engine::World& world, const std::filesystem::path& file) {
+std::string ReportJson(engine::World& world) {
     engine::JsonWriter json;
     json.BeginObject();
     json.Member("scene", world.activeScene().name);
@@ -84,11 +97,20 @@ bool WriteReport(engine::World& world, const std::filesystem::path& file) {
     json.Member("frames", static_cast<long long>(world.time().frameCount));
     json.Member("time", world.time().time);
     game::WriteGameReport(world, json);
+    const engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     json.Key("prefs").BeginObject();
-    for (const auto& [key, value] : engine::PreferenceStore::Instance().All()) {
+    for (const auto& [key, value] : store.All()) {
         json.Member(key, value);
     }
     json.EndObject();
+    WriteStore(store, json);
+    if (const engine::Notices* notices = world.Find<engine::Notices>()) {
+        json.Key("notices").BeginArray();
+        for (const std::string& text : notices->shown()) {
+            json.Value(text);
+        }
+        json.EndArray();
+    }
     json.Key("log").BeginArray();
     for (const auto& line : engine::Log::Recent()) {
         json.Value(engine::Log::Format(line));
@@ -97,8 +119,11 @@ bool WriteReport(engine::World& world, const std::filesystem::path& file) {
     WriteSounds(world, json);
     WriteUi(world, json);
     json.EndObject();
+    return json.str();
+}
 
-    const std::string text = json.str() + '\n';
+bool WriteReport(engine::World& world, const std::filesystem::path& file) {
+    const std::string text = ReportJson(world) + '\n';
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (out == nullptr) {
         return ReportNotWritten(file, errno);

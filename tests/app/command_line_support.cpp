@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -43,6 +45,36 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const std::string
     r.out = engine::Content::ReadFile(outFile).value_or("");
     r.err = engine::Content::ReadFile(errFile).value_or("");
     fs::remove_all(scratch);
+    return r;
+}
+
+ProgramResult RunProgramUntil(const std::vector<std::string>& args, const std::string& line,
+                              const std::function<void()>& then, int timeoutSeconds) {
+    std::string command = "timeout -k 5 " + std::to_string(timeoutSeconds) + " '" SEASONS_RUN_PATH "'";
+    for (const std::string& a : args) {
+        command += " '" + a + "'";
+    }
+    command += " 2>&1";
+    ProgramResult r;
+    FILE* output = ::popen(command.c_str(), "r");
+    if (output == nullptr) {
+        return r;
+    }
+    bool done = false;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, output) != nullptr) {
+        r.out += buffer;
+        if (!done && std::string_view(buffer).find(line) != std::string_view::npos) {
+            done = true;
+            then();
+        }
+    }
+    const int status = ::pclose(output);
+    if (WIFEXITED(status)) {
+        r.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        r.exitCode = -WTERMSIG(status);
+    }
     return r;
 }
 

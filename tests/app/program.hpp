@@ -2,6 +2,7 @@
 // Runs the built seasons-run program for command-line tests.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ struct ProgramResult {
 // is stopped, with exit code 124.
 ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& environment = "",
                          int timeoutSeconds = 120);
+
+// Runs the program like RunProgram, its error output joined to its output in `out`. As soon as a line of
+// it holds `line`, `then` runs while the program goes on; it runs at most once, and not at all when no
+// such line comes.
+ProgramResult RunProgramUntil(const std::vector<std::string>& args, const std::string& line,
+                              const std::function<void()>& then, int timeoutSeconds = 120);
 
 // A fresh, empty folder for one test.
 std::filesystem::path FreshDir(const std::string& name);

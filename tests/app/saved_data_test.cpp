@@ -6,12 +6,15 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/sound_measures.hpp"
 #include "engine/core/content.hpp"
+#include "engine/core/device.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/prefs/other_connection.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/prefs/reader_process.hpp"
 #include "game/audio/audio_manager.hpp"
 #include "game/core/game_controller.hpp"
+#include "game/core/language_manager.hpp"
 #include "game/scenes/scene_list.hpp"
 
 #include <gtest/gtest.h>
@@ -21,7 +24,10 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -61,7 +67,7 @@ protected:
     // `seasons-run prefs list`: one "key value" line per key.
     Data List() {
         const test::ProgramResult list = test::RunProgram({"prefs", "list", "--data-dir", dataDir()});
-        EXPECT_EQ(list.exitCode, 0);
+        EXPECT_EQ(list.exitCode, 0) << list.err;
         Data data;
         std::istringstream lines(list.out);
         std::string key;
@@ -245,6 +251,185 @@ TEST_F(SavedDataTest, ListShowsEveryKeyUnambiguously) {
                         "sound 1\n"
                         "\"tab\\there\\x01\" 1\n"
                         "\"two words\" 1\n");
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A text of the shipped language table, in English.
+std::string EnglishText(const char* key) {
+    engine::Content::SetRoots({kContentDir});
+    engine::Device::SetLanguageOverride("English");
+    const std::string text = game::LanguageManager().GetString(key);
+    engine::Device::SetLanguageOverride("");
+    engine::Content::SetRoots({});
+    return text;
+}
+
+// `text` as the report's JSON writes a string.
+std::string Json(const std::string& text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        json += c == '\n'               ? std::string("\\n")
+                : c == '"' || c == '\\' ? std::string("\\") + c
+                                        : std::string(1, c);
+    }
+    return json + "\"";
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Two runs on one data folder, the second started on a fresh folder: it reads no saves and starts them
+// afresh, but another run (its fresh start and a finish of 1-1, made while this one could not write)
+// commits first. This run's fresh start stands aside and the finish stays.
+TEST_F(SavedDataTest, AFirstRunStandsAsideForTheFreshStartAndFinishOfARunThatSavedMeanwhile) {
+    // An empty store, as opening it on a fresh folder makes it.
+    ASSERT_EQ(test::RunProgram({"prefs", "reset", "--data-dir", dataDir()}).exitCode, 0);
+    test::OtherConnection other(storeFile());
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(other.Exec(test::InsertSql(test::FinishedLevelOneOne())));
+
+    bool committed = false;
+    const test::ProgramResult run = test::RunProgramUntil(
+        {"--headless", "--quit-after", "3", "--data-dir", dataDir(), "--content-dir", kContentDir},
+        storeFile().string(), [&] { committed = other.Exec("COMMIT"); });
+    ASSERT_TRUE(committed) << "the run never waited for the store: " << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(List(), test::FinishedLevelOneOne());
+}
+
+// Level 1-1 started on saves without its stars; another run finishes it with three while this one plays.
+// This run's two-star finish (said on its screen) keeps the three.
+TEST_F(SavedDataTest, AFinishNeverLowersTheStarsARunSavedMeanwhile) {
+    Play();
+    Set("level_11_unlocked", 1);
+    test::OtherConnection other(storeFile());
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(other.Exec(
+        test::InsertSql({{"level_11_stars", 3}, {"level_12_unlocked", 1}, {"LevelOneFinished", 1}})));
+
+    const fs::path report = fs::path(dataDir()) / "r.json";
+    bool committed = false;
+    const test::ProgramResult run =
+        test::RunProgramUntil({"--headless", "--scene", "Level11", "--fixed-dt", "0.0166667", "--quit-after",
+                               "56", "--input", SEASONS_FIXTURES_DIR "/level11_fewer_coins.input", "--report",
+                               report.string(), "--data-dir", dataDir(), "--content-dir", kContentDir},
+                              storeFile().string(), [&] { committed = other.Exec("COMMIT"); });
+    ASSERT_TRUE(committed) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    const std::string json = engine::Content::ReadFile(report).value_or("");
+    EXPECT_NE(json.find("\"finished\":true,\"stars\":2"), std::string::npos) << json;
+    const Data saved = List();
+    EXPECT_EQ(saved.at("level_11_stars"), 3);
+    EXPECT_EQ(saved.at("level_12_unlocked"), 1);
+    EXPECT_EQ(saved.at("LevelOneFinished"), 1);
+}
+
+// Program runs with the data folder on a small file system of their own: a tmpfs in a user and mount
+// namespace (so no root is needed), which the shell function `fill` fills to the last byte. Scripts find
+// the program in $RUN, the data folder's option in $STORE, the content folder in $CONTENT, and $OUT, a
+// folder outside the small disk, for what the test reads afterwards.
+class SmallDiskTest : public SavedDataTest {
+protected:
+    void SetUp() override {
+        SavedDataTest::SetUp();
+        fs::create_directories(disk());
+        fs::create_directories(out());
+    }
+    fs::path disk() const { return fs::path(dataDir()) / "disk"; }
+    fs::path out() const { return fs::path(dataDir()) / "out"; }
+    std::string Out(const char* name) const { return Bytes(out() / name); }
+
+    // Runs `script`; false when no small disk can be mounted here.
+    bool Run(const std::string& script) {
+        const std::string command =
+            "unshare --user --map-root-user --mount sh -c '"
+            "mount -t tmpfs -o size=512k tmpfs \"$0\" || exit 99; DISK=\"$0\"; RUN=\"$1\"; OUT=\"$2\"; "
+            "CONTENT=\"$3\"; STORE=\"--data-dir $DISK/data\"; "
+            "fill() { dd if=/dev/zero of=\"$DISK/filler\" bs=4k 2>/dev/null; "
+            "dd if=/dev/zero of=\"$DISK/filler2\" bs=1 2>/dev/null; true; }; " +
+            script + "' '" + disk().string() + "' '" SEASONS_RUN_PATH "' '" + out().string() + "' '" +
+            kContentDir + "' 2>/dev/null";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        return WEXITSTATUS(status) != 99;
+    }
+};
+
+// A disk that fills up while 1-1 is played: the finish shows its three stars, but they cannot be saved.
+// The player is told once on the screen, the report says so, the run fails, and the store stays as it was
+// and readable.
+TEST_F(SmallDiskTest, ProgressAFullDiskCannotTakeIsToldOnceAndFailsTheRun) {
+    if (!Run(
+            "\"$RUN\" prefs set version 2 $STORE && \"$RUN\" prefs set level_11_unlocked 1 $STORE && fill && "
+            "\"$RUN\" --headless --scene Level11 --autoplay --quit-after 60 --language English "
+            "--report \"$OUT/r.json\" $STORE --content-dir \"$CONTENT\" > \"$OUT/game.txt\" 2>&1; "
+            "echo $? > \"$OUT/rc\"; \"$RUN\" prefs list $STORE > \"$OUT/list\"")) {
+        GTEST_SKIP() << "no small disk can be mounted here";
+    }
+    EXPECT_EQ(Out("rc"), "1\n") << Out("game.txt");
+    const std::string json = Out("r.json");
+    EXPECT_NE(json.find("\"finished\":true,\"stars\":3"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"store\":{\"unsaved\":3,\"savingFails\":true}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"notices\":[" + Json(EnglishText("progressnotsaved")) + "]"), std::string::npos)
+        << json;
+    EXPECT_EQ(Out("list"), "level_11_unlocked 1\nversion 2\n");
+}
+
+// A first run on a full disk leaves a store file of no bytes: an empty store to the prefs commands (not a
+// damaged one), and the run is told and fails.
+TEST_F(SmallDiskTest, AFirstRunOnAFullDiskLeavesAStoreThePrefsCommandsRead) {
+    if (!Run("mkdir \"$DISK/data\" && fill && \"$RUN\" --headless --quit-after 2 --language English "
+             "--report \"$OUT/r.json\" $STORE --content-dir \"$CONTENT\" > /dev/null 2>&1; echo $? > "
+             "\"$OUT/rc\"; "
+             "\"$RUN\" prefs list $STORE > \"$OUT/list\"; echo $? >> \"$OUT/rc\"; "
+             "\"$RUN\" prefs get sound $STORE > \"$OUT/get\"; echo $? >> \"$OUT/rc\"; "
+             "ls \"$DISK/data\" > \"$OUT/ls\"")) {
+        GTEST_SKIP() << "no small disk can be mounted here";
+    }
+    EXPECT_EQ(Out("rc"), "1\n0\n0\n");
+    EXPECT_EQ(Out("list"), "");
+    EXPECT_EQ(Out("get"), "0\n");
+    // An empty store, not a damaged one: nothing was set aside.
+    EXPECT_EQ(Out("ls").find("corrupt"), std::string::npos) << Out("ls");
+    EXPECT_NE(Out("r.json").find("\"notices\":[" + Json(EnglishText("progressnotsaved")) + "]"),
+              std::string::npos);
+}
+
+// A damaged store: the game sets it aside, starts afresh and tells the player once where the copy is;
+// `prefs list` on a damaged store does the same instead of failing.
+TEST_F(SavedDataTest, ADamagedStoreIsSetAsideAndThePlayerToldWhereTheCopyIs) {
+    const std::string damage(8192, '\x5a');
+    const fs::path copy = storeFile().string() + ".corrupt-1";
+    { std::ofstream(storeFile(), std::ios::binary) << damage; }
+    const fs::path report = fs::path(dataDir()) / "r.json";
+    const test::ProgramResult run =
+        test::RunProgram({"--headless", "--quit-after", "2", "--language", "English", "--report",
+                          report.string(), "--data-dir", dataDir(), "--content-dir", kContentDir});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Bytes(copy), damage);
+    const std::string json = engine::Content::ReadFile(report).value_or("");
+    EXPECT_NE(json.find("\"notices\":[" + Json(EnglishText("saveddamaged") + "\n" + copy.string()) + "]"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"damagedCopy\":" + Json(copy.string())), std::string::npos) << json;
+    EXPECT_EQ(List(), FirstRunData());
+
+    // Again, found by the prefs commands first.
+    fs::remove(copy);
+    { std::ofstream(storeFile(), std::ios::binary) << damage; }
+    const test::ProgramResult list = test::RunProgram({"prefs", "list", "--data-dir", dataDir()});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "");
+    EXPECT_NE(list.err.find(copy.string()), std::string::npos) << list.err;
+    EXPECT_EQ(Bytes(copy), damage);
+    EXPECT_FALSE(fs::exists(storeFile()));
 }
 
 } // namespace

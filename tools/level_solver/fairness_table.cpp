@@ -18,7 +18,7 @@ namespace solver {
 
 namespace {
 
-// What one level's child process sends back: the exact run, then one line per noise.
+// What one level's child process sends back (FiguresText writes it, Parse reads it):
 //   exact FINISHED STARS
 //   k RUNS FINISHED THREESTARS x x x ...
 struct LevelFigures {
@@ -31,22 +31,12 @@ struct LevelFigures {
 
 // The tutorial is played through the program's own flow with its whole script (the pop-ups are answered
 // by clicks); it counts as finished once completed, and has no stars.
-std::string MeasureTutorial(const engine::InputScript& script, const FairnessOptions& options) {
-    const ScriptTrial trial(options.content);
+// What one level's child process sends back: the exact run, then a line for each noise.
+std::string FiguresText(bool exactFinished, int exactStars, const std::vector<JitterRuns>& rows) {
     std::ostringstream out;
-    out << "exact " << (trial.Run(script).completed ? 1 : 0) << " 0\n";
-    for (const int k : options.noises) {
-        JitterRuns r;
-        r.k = k;
-        r.runs = options.runs;
-        for (int run = 0; run < options.runs; ++run) {
-            const ScriptOutcome o = trial.Run(JitteredScript(script, k, LevelSeed("TutorialScene"), run));
-            r.finished += o.completed ? 1 : 0;
-            if (!o.completed) {
-                r.failedAt.push_back(o.x);
-            }
-        }
-        out << r.k << ' ' << r.runs << ' ' << r.finished << " 0";
+    out << "exact " << (exactFinished ? 1 : 0) << ' ' << exactStars << '\n';
+    for (const JitterRuns& r : rows) {
+        out << r.k << ' ' << r.runs << ' ' << r.finished << ' ' << r.threeStars;
         for (const float x : r.failedAt) {
             out << ' ' << x;
         }
@@ -55,29 +45,34 @@ std::string MeasureTutorial(const engine::InputScript& script, const FairnessOpt
     return out.str();
 }
 
+// The tutorial is played through the program's own flow with its whole script (the pop-ups are answered
+// by clicks); it counts as finished once completed, and has no stars.
+std::string MeasureScript(const std::string& level, const engine::InputScript& script,
+                          const FairnessOptions& options) {
+    std::vector<JitterRuns> rows;
+    if (!game::LevelOfScene(level)) {
+        const ScriptTrial trial(options.content);
+        for (const int k : options.noises) {
+            rows.push_back(PlayJittered(trial, script, k, options.runs, LevelSeed(level)));
+        }
+        return FiguresText(trial.Run(script).completed, 0, rows);
+    }
+    const engine::TouchPlan plan = engine::TouchPlan::FromScript(script, LevelTrial::kFrameSeconds);
+    const LevelTrial trial(options.content, level);
+    for (const int k : options.noises) {
+        rows.push_back(PlayJittered(trial, plan, k, options.runs, LevelSeed(level)));
+    }
+    const TrialOutcome exact = trial.Run(plan);
+    return FiguresText(exact.finished(), exact.stars, rows);
+}
+
 std::string Measure(const std::string& level, const FairnessOptions& options) {
     std::string error;
     const auto script = engine::InputScript::Load((options.solutions / (level + ".input")).string(), error);
     if (!script) {
         return "error " + error + "\n";
     }
-    if (!game::LevelOfScene(level)) {
-        return MeasureTutorial(*script, options);
-    }
-    const engine::TouchPlan plan = engine::TouchPlan::FromScript(*script, LevelTrial::kFrameSeconds);
-    const LevelTrial trial(options.content, level);
-    const TrialOutcome exact = trial.Run(plan);
-    std::ostringstream out;
-    out << "exact " << (exact.finished() ? 1 : 0) << ' ' << exact.stars << '\n';
-    for (const int k : options.noises) {
-        const JitterRuns r = PlayJittered(trial, plan, k, options.runs, LevelSeed(level));
-        out << r.k << ' ' << r.runs << ' ' << r.finished << ' ' << r.threeStars;
-        for (const float x : r.failedAt) {
-            out << ' ' << x;
-        }
-        out << '\n';
-    }
-    return out.str();
+    return MeasureScript(level, *script, options);
 }
 
 LevelFigures Parse(const std::string& text) {
@@ -183,11 +178,14 @@ std::string Percent(double share) {
     return text;
 }
 
-} // namespace
+// Per act and noise: the sum of shares, the count, the lowest level share.
+struct ActFigures {
+    double finish = 0, stars = 0, lowest = 1;
+    int levels = 0;
+};
+using ActTable = std::map<std::pair<int, int>, ActFigures>;
 
-int PrintFairnessTable(const std::vector<std::string>& levels, const FairnessOptions& options) {
-    const std::vector<std::string> texts = MeasureInChildren(levels, options);
-    int status = 0;
+void PrintHeader(const FairnessOptions& options) {
     std::printf("Every press and release of the shipped solution moved by a uniform whole number of frames "
                 "in [-k, k], %d seeded runs per level and k: runs that finish, runs with three stars.\n\n",
                 options.runs);
@@ -196,45 +194,40 @@ int PrintFairnessTable(const std::vector<std::string>& levels, const FairnessOpt
         std::printf(" | k=%d finish  3 stars", k);
     }
     std::printf(" | where runs fail at k=3 (x: runs)\n");
-    // Per act and noise: the sum of shares, the count, the lowest level share.
-    struct ActFigures {
-        double finish = 0, stars = 0, lowest = 1;
-        int levels = 0;
-    };
-    std::map<std::pair<int, int>, ActFigures> acts;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const LevelFigures f = Parse(texts[i]);
-        if (!f.error.empty()) {
-            std::printf("%-13s %s\n", levels[i].c_str(), f.error.c_str());
-            status = 1;
-            continue;
-        }
-        std::printf("%-13s", levels[i].c_str());
-        std::string spots;
-        // The tutorial has no stars.
-        const bool stars = game::LevelOfScene(levels[i]).has_value();
-        for (const JitterRuns& r : f.rows) {
-            std::printf(" |    %s    %s", Percent(r.FinishShare()).c_str(),
-                        stars ? Percent(r.ThreeStarShare()).c_str() : "    -");
-            ActFigures& a = acts[{ActOf(levels[i]), r.k}];
-            a.finish += r.FinishShare();
-            a.stars += r.ThreeStarShare();
-            a.lowest = std::min(a.lowest, r.FinishShare());
-            ++a.levels;
-            if (r.k == 3) {
-                for (const auto& [x, n] : r.WorstSpots(4)) {
-                    char spot[32];
-                    std::snprintf(spot, sizeof spot, " %d: %d", x, n);
-                    spots += spot;
-                }
+}
+
+// One level's row; its shares go into `acts`. False when the level could not be measured or its exact
+// solution does not finish.
+bool PrintLevelRow(const std::string& level, const LevelFigures& f, ActTable& acts) {
+    if (!f.error.empty()) {
+        std::printf("%-13s %s\n", level.c_str(), f.error.c_str());
+        return false;
+    }
+    std::printf("%-13s", level.c_str());
+    std::string spots;
+    // The tutorial has no stars.
+    const bool stars = game::LevelOfScene(level).has_value();
+    for (const JitterRuns& r : f.rows) {
+        std::printf(" |    %s    %s", Percent(r.FinishShare()).c_str(),
+                    stars ? Percent(r.ThreeStarShare()).c_str() : "    -");
+        ActFigures& a = acts[{ActOf(level), r.k}];
+        a.finish += r.FinishShare();
+        a.stars += r.ThreeStarShare();
+        a.lowest = std::min(a.lowest, r.FinishShare());
+        ++a.levels;
+        if (r.k == 3) {
+            for (const auto& [x, n] : r.WorstSpots(4)) {
+                char spot[32];
+                std::snprintf(spot, sizeof spot, " %d: %d", x, n);
+                spots += spot;
             }
         }
-        std::printf(" |%s%s\n", spots.c_str(),
-                    f.exactFinished ? "" : "  (the exact solution does not finish)");
-        if (!f.exactFinished) {
-            status = 1;
-        }
     }
+    std::printf(" |%s%s\n", spots.c_str(), f.exactFinished ? "" : "  (the exact solution does not finish)");
+    return f.exactFinished;
+}
+
+void PrintActs(const ActTable& acts, const FairnessOptions& options) {
     std::printf("\n%-13s", "act");
     for (const int k : options.noises) {
         std::printf(" | k=%d finish (lowest)  3 stars", k);
@@ -246,13 +239,35 @@ int PrintFairnessTable(const std::vector<std::string>& levels, const FairnessOpt
         }
         std::printf("%-13s", act == 0 ? "tutorial" : ("act " + std::to_string(act)).c_str());
         for (const int k : options.noises) {
-            const ActFigures& a = acts[{act, k}];
+            const ActFigures& a = acts.at({act, k});
             std::printf(" |   %s (%s)    %s", Percent(a.finish / a.levels).c_str(), Percent(a.lowest).c_str(),
                         act == 0 ? "    -" : Percent(a.stars / a.levels).c_str());
         }
         std::printf("\n");
     }
+}
+
+} // namespace
+
+int PrintFairnessTable(const std::vector<std::string>& levels, const FairnessOptions& options) {
+    const std::vector<std::string> texts = MeasureInChildren(levels, options);
+    PrintHeader(options);
+    ActTable acts;
+    int status = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!PrintLevelRow(levels[i], Parse(texts[i]), acts)) {
+            status = 1;
+        }
+    }
+    PrintActs(acts, options);
     return status;
+}
+
+void PrintFairnessOf(const std::string& level, const engine::InputScript& script,
+                     const FairnessOptions& options) {
+    PrintHeader(options);
+    ActTable acts;
+    PrintLevelRow(level, Parse(MeasureScript(level, script, options)), acts);
 }
 
 } // namespace solver

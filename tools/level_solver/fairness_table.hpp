@@ -4,6 +4,8 @@
 // share per act. Levels are played in child processes, several at a time (a trial's world uses the
 // process's content roots and preference store, which one process shares between its trials).
 
+#include "engine/input/input_script.hpp"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,5 +22,8 @@ struct FairnessOptions {
 
 // Prints the table to stdout; returns 0, or 1 when a level has no solution or its exact solution fails.
 int PrintFairnessTable(const std::vector<std::string>& levels, const FairnessOptions& options);
+// The table's row for one level played with `script` (a solution just found), in this process.
+void PrintFairnessOf(const std::string& level, const engine::InputScript& script,
+                     const FairnessOptions& options);
 
 } // namespace solver

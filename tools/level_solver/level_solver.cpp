@@ -407,28 +407,33 @@ Slack LevelSolver::Probe(const Solution& solution, std::size_t i, bool press, in
     const int after = i + 1 == touches.size() ? 1 << 20 : touches[i + 1].pressFrame - 1;
     const int room = press ? (step < 0 ? t.pressFrame - before : t.releaseFrame - 1 - t.pressFrame)
                            : (step < 0 ? t.releaseFrame - 1 - t.pressFrame : after - t.releaseFrame);
-    // Every frame near the touch, then wider steps: a window's edge matters most when it is near.
-    constexpr int kOffsets[] = {1, 2, 3, 4, 5, 6, 8, 11, 16, kMarginProbe};
-    Slack slack;
-    for (int offset : kOffsets) {
-        const bool last = offset >= room;
-        offset = std::min(offset, room);
-        if (offset <= slack.frames) {
-            break;
-        }
+    // The furthest offset first; where it fails, the edge is found by halving (a window has no holes as a
+    // rule, and the fairness table, not the windows, is the last word).
+    const int reach = std::min(room, kMarginProbe);
+    const auto passes = [&](int offset) {
         TouchPlan plan = solution.plan;
         (press ? plan.touches[i].pressFrame : plan.touches[i].releaseFrame) += step * offset;
         // The run is its old self again once the moved touch is over and the runner is back on its way.
         const int over = std::max(plan.touches[i].releaseFrame, t.releaseFrame) + 1;
-        if (!StillFinishes(solution, plan, over)) {
-            return slack;
-        }
-        slack.frames = offset;
-        if (last) {
-            slack.open = room < kMarginProbe;
-            return slack;
-        }
+        return StillFinishes(solution, plan, over);
+    };
+    Slack slack;
+    if (reach <= 0) {
+        slack.open = room < kMarginProbe;
+        return slack;
     }
+    if (passes(reach)) {
+        slack.frames = reach;
+        slack.open = room < kMarginProbe;
+        return slack;
+    }
+    int good = 0;
+    int bad = reach;
+    while (bad - good > 1) {
+        const int mid = (good + bad) / 2;
+        (passes(mid) ? good : bad) = mid;
+    }
+    slack.frames = good;
     return slack;
 }
 
@@ -454,29 +459,41 @@ std::vector<TouchMargin> LevelSolver::Margins(const Solution& solution) const {
 
 Solution LevelSolver::Centre(const Solution& solution, std::vector<TouchMargin>& margins) const {
     Solution centred = solution;
-    for (std::size_t i = 0; i < centred.plan.touches.size() && i < margins.size(); ++i) {
+    for (std::size_t i = 0; i < centred.plan.touches.size(); ++i) {
         // The middle of what was measured; a side that met only a neighbour is not pulled towards. The
         // touch stays the kind of touch it is: a tap short enough that a slip keeps it a tap, a hold long
         // enough that a slip keeps it a hold.
-        const TouchMargin& m = margins[i];
+        // Touches moved before this one change its windows: they are measured again on the plan as it is.
+        const TouchMargin m = MarginOf(centred, i);
         const TouchPlan::Touch t = centred.plan.touches[i];
         const bool tap = t.releaseFrame - t.pressFrame < kHoldFrames - kCentredSlip;
-        const int press = t.pressFrame + (m.pressLater.frames - m.pressEarlier.frames) / 2;
-        const int release = t.releaseFrame + (m.releaseLater.frames - m.releaseEarlier.frames) / 2;
+        const int pressBy = (m.pressLater.frames - m.pressEarlier.frames) / 2;
+        const int releaseBy = (m.releaseLater.frames - m.releaseEarlier.frames) / 2;
         const int shortest = tap ? kShortestTap : kHoldFrames - kCentredSlip;
         const int longest = tap ? kLongestTap : 1 << 20;
-        const int hold = std::clamp(release - press, shortest, longest);
-        if (press == t.pressFrame && press + hold == t.releaseFrame) {
-            continue;
-        }
-        TouchPlan plan = centred.plan;
-        plan.touches[i] = {press, press + hold};
-        if (!FitsBetweenNeighbours(plan, i)) {
-            continue;
-        }
-        TrialOutcome o = trial_.Run(plan);
-        if (o.finished() && o.stars >= centred.outcome.stars) {
-            centred = {std::move(plan), std::move(o)};
+        const auto centredOn = [&](int press, int release) {
+            return TouchPlan::Touch{press, press + std::clamp(release - press, shortest, longest)};
+        };
+        // The windows were measured one end at a time: both ends moved to their middles may not pass where
+        // each did alone, so the touch moved whole to the press's middle, and half way, are tried next.
+        const TouchPlan::Touch tries[] = {
+            centredOn(t.pressFrame + pressBy, t.releaseFrame + releaseBy),
+            centredOn(t.pressFrame + pressBy, t.releaseFrame + pressBy),
+            centredOn(t.pressFrame + pressBy / 2, t.releaseFrame + pressBy / 2)};
+        for (const TouchPlan::Touch& moved : tries) {
+            if (moved.pressFrame == t.pressFrame && moved.releaseFrame == t.releaseFrame) {
+                break;
+            }
+            TouchPlan plan = centred.plan;
+            plan.touches[i] = moved;
+            if (!FitsBetweenNeighbours(plan, i)) {
+                continue;
+            }
+            TrialOutcome o = trial_.Run(plan);
+            if (o.finished() && o.stars >= centred.outcome.stars) {
+                centred = {std::move(plan), std::move(o)};
+                break;
+            }
         }
     }
     margins = Margins(centred);

@@ -71,9 +71,9 @@ public:
     // The windows of each touch of `solution`.
     std::vector<TouchMargin> Margins(const Solution& solution) const;
 
-    // Each press and release moved to the middle of its window (`margins`, those of `solution`) where the
-    // run still finishes with the same stars, so that a shipped solution stands a person's slips; `margins`
-    // become those of the result.
+    // Each press and release moved to the middle of its window, measured on the plan as the touches before
+    // it have been moved, where the run still finishes with the same stars, so that a shipped solution
+    // stands a person's slips; `margins` become those of the result.
     Solution Centre(const Solution& solution, std::vector<TouchMargin>& margins) const;
 
     int trials() const { return trials_; }

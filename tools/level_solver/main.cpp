@@ -96,7 +96,8 @@ void PrintMargins(const std::string& level, const std::vector<solver::TouchMargi
     std::printf("\n");
 }
 
-int Replay(const fs::path& content, const std::string& level, const std::string& file, bool margins) {
+int Replay(const fs::path& content, const std::string& level, const std::string& file, bool margins,
+           solver::FairnessOptions fair) {
     std::string error;
     const auto script = engine::InputScript::Load(file, error);
     if (!script) {
@@ -110,6 +111,8 @@ int Replay(const fs::path& content, const std::string& level, const std::string&
     PrintOutcome(level, o);
     if (margins && o.finished()) {
         PrintMargins(level, solver::LevelSolver(trial).Margins({played.plan, o}));
+        fair.content = content;
+        solver::PrintFairnessOf(level, *script, fair);
     }
     return o.finished() ? 0 : 1;
 }
@@ -202,7 +205,7 @@ int main(int argc, char** argv) {
         return Usage(("no level file " + (content / "levels" / (levels[0] + ".tmx")).string()).c_str());
     }
     if (!replay.empty()) {
-        return Replay(content, levels[0], replay, margins);
+        return Replay(content, levels[0], replay, margins, fair);
     }
 
     int status = 0;
@@ -211,20 +214,22 @@ int main(int argc, char** argv) {
         solver::LevelSolver search(trial);
         const auto started = std::chrono::steady_clock::now();
         const std::optional<solver::Solution> found = search.Solve(std::chrono::duration<double>(budget));
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (!found) {
-            std::printf("%s: not solved in %.1f s (%d trials)\n", level.c_str(), seconds, search.trials());
+            std::printf("%s: not solved in %.1f s (%d trials)\n", level.c_str(),
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                        search.trials());
             status = 1;
             continue;
         }
-        const double speed = trial.framesSimulated() * solver::LevelTrial::kFrameSeconds / seconds;
         solver::Solution best = *found;
         std::vector<solver::TouchMargin> m;
         if (margins) {
-            m = search.Margins(best);
             best = search.Centre(best, m);
         }
+        // The solver's time: the search and the centring, not the fairness table after it.
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double speed = trial.framesSimulated() * solver::LevelTrial::kFrameSeconds / seconds;
         const solver::TrialOutcome& o = best.outcome;
         std::printf("%s: solved, %d stars, coins %d of %d, %zu touches, %.1f s, %d trials, %.0f simulated "
                     "s per wall s\n",
@@ -232,6 +237,13 @@ int main(int argc, char** argv) {
                     search.trials(), speed);
         if (margins) {
             PrintMargins(level, m);
+        }
+        if (margins) {
+            std::string error;
+            const auto script = engine::InputScript::Parse(
+                best.plan.ToText(solver::LevelTrial::kFrameSeconds, level), level, error);
+            fair.content = content;
+            PrintFairnessOf(level, *script, fair);
         }
         if (!outDir.empty()) {
             fs::create_directories(outDir, ec);

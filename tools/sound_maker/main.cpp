@@ -1,8 +1,10 @@
-// sound_maker OUTDIR [NAME...]
+// sound_maker [--ima-adpcm-music] OUTDIR [NAME...]
 //
 // Synthesizes every sound effect and music loop of the game into OUTDIR as 16-bit mono 44.1 kHz
-// WAV files. With names (file names without ".wav") only those are written, which is handy when
-// tuning one sound. Runs at build time, so it is quiet unless something goes wrong.
+// WAV files. With --ima-adpcm-music the music loops are IMA ADPCM, a quarter of the size: the web
+// build's, whose page must download them (the short effects, whose sharp starts 4-bit samples would
+// blur most, stay 16-bit). With names (file names without ".wav") only those are written, which is
+// handy when tuning one sound. Runs at build time, so it is quiet unless something goes wrong.
 
 #include <cstdio>
 #include <exception>
@@ -21,7 +23,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: sound_maker OUTDIR [NAME...]\n");
+    std::fprintf(stderr, "usage: sound_maker [--ima-adpcm-music] OUTDIR [NAME...]\n");
     return 2;
 }
 
@@ -33,11 +35,16 @@ int main(int argc, char** argv) {
     // denormal numbers, which the CPU handles many times slower, for no audible difference.
     _mm_setcsr(_mm_getcsr() | 0x8040);
 #endif
-    if (argc < 2)
+    int first = 1;
+    const bool adpcm = argc > 1 && std::string(argv[1]) == "--ima-adpcm-music";
+    if (adpcm)
+        ++first;
+    if (argc <= first)
         return usage();
-    const std::filesystem::path outDir = argv[1];
-    std::set<std::string> wanted(argv + 2, argv + argc);
+    const std::filesystem::path outDir = argv[first];
+    std::set<std::string> wanted(argv + first + 1, argv + argc);
     const bool all = wanted.empty();
+    const sound::WavForm musicForm = adpcm ? sound::WavForm::ImaAdpcm : sound::WavForm::Pcm16;
 
     try {
         std::filesystem::create_directories(outDir);
@@ -48,7 +55,7 @@ int main(int argc, char** argv) {
         // that render that song (every full build does), not a run asked for effects only.
         for (const sound::Song& song : sound::songs())
             if (all || wanted.erase(song.name))
-                sound::writeWav(outDir / (song.name + ".wav"), sound::renderSong(song));
+                sound::writeWav(outDir / (song.name + ".wav"), sound::renderSong(song), musicForm);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sound_maker: %s\n", e.what());
         return 2;

@@ -51,13 +51,14 @@ void HouseAdOverlay::DrawBanner(DrawList& list) const {
     const float scale = list.screenSize.x / kReferenceWidth;
     const Vector2 topLeft = where.min();
     const Sprite& picture = banners_[static_cast<std::size_t>(banner->creative() % kBannerCreatives)];
-    AddQuad(list, picture ? picture : Sprite::Plain({1.0f, 1.0f}), picture ? Color::White() : kBadge, topLeft,
-            where.size());
+    list.AddScreenQuad(picture ? picture : Sprite::Plain({1.0f, 1.0f}), picture ? Color::White() : kBadge,
+                       topLeft, where.size());
     // The badge that marks every house ad as a test ad.
     const Vector2 badgeSize{110.0f * scale, 28.0f * scale};
     const Vector2 badgeAt{topLeft.x + 8.0f * scale, topLeft.y + 6.0f * scale};
-    AddQuad(list, Sprite::Plain({1.0f, 1.0f}), kBadge, badgeAt, badgeSize);
-    AddText(list, testAd_, badgeAt, badgeSize, 18.0f * scale, TextAlignment::MiddleCenter, kInk);
+    list.AddScreenQuad(Sprite::Plain({1.0f, 1.0f}), kBadge, badgeAt, badgeSize);
+    list.AddScreenText(testAd_, badgeAt, badgeSize, 18.0f * scale, TextAlignment::MiddleCenter, kInk).wrap =
+        false;
 }
 
 void HouseAdOverlay::DrawVideo(DrawList& list) {
@@ -66,10 +67,10 @@ void HouseAdOverlay::DrawVideo(DrawList& list) {
         return;
     }
     const float scale = list.screenSize.x / kReferenceWidth;
-    AddQuad(list, Sprite::Plain({1.0f, 1.0f}), Color::Black(), {0.0f, 0.0f}, list.screenSize);
+    list.AddScreenQuad(Sprite::Plain({1.0f, 1.0f}), Color::Black(), {0.0f, 0.0f}, list.screenSize);
     const Sprite& picture = videos_[static_cast<std::size_t>(video->creative() % kVideoCreatives)];
     if (picture) {
-        AddQuad(list, picture, Color::White(), {0.0f, 0.0f}, list.screenSize);
+        list.AddScreenQuad(picture, Color::White(), {0.0f, 0.0f}, list.screenSize);
     }
 
     // "Test Ad" and the countdown on a dark strip along the top.
@@ -79,41 +80,20 @@ void HouseAdOverlay::DrawVideo(DrawList& list) {
         countdown_->SetText(seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned");
     }
     const Vector2 strip{list.screenSize.x, 104.0f * scale};
-    AddQuad(list, Sprite::Plain({1.0f, 1.0f}), Color{0.0f, 0.0f, 0.0f, 0.55f}, {0.0f, 0.0f}, strip);
+    list.AddScreenQuad(Sprite::Plain({1.0f, 1.0f}), Color{0.0f, 0.0f, 0.0f, 0.55f}, {0.0f, 0.0f}, strip);
     const Vector2 badgeSize{140.0f * scale, 40.0f * scale};
     const Vector2 badgeAt{32.0f * scale, 32.0f * scale};
-    AddQuad(list, Sprite::Plain({1.0f, 1.0f}), kBadge, badgeAt, badgeSize);
-    AddText(list, testAd_, badgeAt, badgeSize, 24.0f * scale, TextAlignment::MiddleCenter, kInk);
-    AddText(list, countdown_, {badgeAt.x + badgeSize.x + 24.0f * scale, badgeAt.y},
-            {480.0f * scale, badgeSize.y}, 28.0f * scale, TextAlignment::MiddleLeft, Color::White());
+    list.AddScreenQuad(Sprite::Plain({1.0f, 1.0f}), kBadge, badgeAt, badgeSize);
+    list.AddScreenText(testAd_, badgeAt, badgeSize, 24.0f * scale, TextAlignment::MiddleCenter, kInk).wrap =
+        false;
+    list.AddScreenText(countdown_, {badgeAt.x + badgeSize.x + 24.0f * scale, badgeAt.y},
+                       {480.0f * scale, badgeSize.y}, 28.0f * scale, TextAlignment::MiddleLeft,
+                       Color::White())
+        .wrap = false;
 
     const Bounds close = ads_.closeButtonOnScreen();
-    AddQuad(list, close_ ? close_ : Sprite::Plain({1.0f, 1.0f}), Color::White(), close.min(), close.size());
-}
-
-void HouseAdOverlay::AddQuad(DrawList& list, const Sprite& sprite, Color color, Vector2 topLeft,
-                             Vector2 size) const {
-    DrawItem& item = list.screen.emplace_back();
-    item.image = sprite.image;
-    item.source = sprite.rect;
-    item.color = color;
-    item.corners = {topLeft, Vector2{topLeft.x + size.x, topLeft.y}, topLeft + size,
-                    Vector2{topLeft.x, topLeft.y + size.y}};
-}
-
-void HouseAdOverlay::AddText(DrawList& list, const std::shared_ptr<TextBlock>& text, Vector2 topLeft,
-                             Vector2 size, float fontSize, TextAlignment alignment, Color color) const {
-    DrawItem& item = list.screen.emplace_back();
-    item.kind = DrawItem::Kind::Text;
-    item.color = color;
-    item.corners = {topLeft, Vector2{topLeft.x + size.x, topLeft.y}, topLeft + size,
-                    Vector2{topLeft.x, topLeft.y + size.y}};
-    item.text = text.get();
-    item.fontSize = fontSize;
-    item.alignment = alignment;
-    item.bold = true;
-    item.wrap = false;
-    list.texts.push_back(text);
+    list.AddScreenQuad(close_ ? close_ : Sprite::Plain({1.0f, 1.0f}), Color::White(), close.min(),
+                       close.size());
 }
 
 } // namespace engine

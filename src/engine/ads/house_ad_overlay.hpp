@@ -27,9 +27,6 @@ private:
     void LoadPictures();
     void DrawBanner(DrawList& list) const;
     void DrawVideo(DrawList& list);
-    void AddQuad(DrawList& list, const Sprite& sprite, Color color, Vector2 topLeft, Vector2 size) const;
-    void AddText(DrawList& list, const std::shared_ptr<TextBlock>& text, Vector2 topLeft, Vector2 size,
-                 float fontSize, TextAlignment alignment, Color color) const;
 
     const Ads& ads_;
     bool picturesLoaded_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/background_work.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 
@@ -70,7 +71,7 @@ void Audio::OpenDevice() {
         return;
     }
     AudioDevice::QuietLibraryDiagnostics();
-    opening_ = std::async(std::launch::async, [] { return AudioDevice::OpenDefault(); });
+    opening_ = StartBackgroundWork([] { return AudioDevice::OpenDefault(); });
 }
 
 void Audio::OpenSilent(std::string_view reason) {
@@ -111,7 +112,7 @@ int Audio::sampleRate() const {
 }
 
 void Audio::PollDevice() {
-    if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (!BackgroundWorkDone(opening_)) {
         return;
     }
     std::unique_ptr<AudioDevice> device = opening_.get();

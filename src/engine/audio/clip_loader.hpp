@@ -1,7 +1,8 @@
 #pragma once
 // Reads sound files on a worker thread: the main thread asks for files by their path in the content
 // folders and later takes the decoded samples, or only the header of a file to be streamed (or the
-// error), without waiting.
+// error), without waiting. Where the platform has no threads (a browser page) the files asked for are
+// read on the main thread when the finished ones are next taken.
 
 #include "engine/audio/wav_file.hpp"
 
@@ -35,6 +36,9 @@ public:
     ClipLoader() = default;
     ClipLoader(const ClipLoader&) = delete;
     ClipLoader& operator=(const ClipLoader&) = delete;
+    // A program that quits does not wait for the files still queued: the worker stops after the one it is
+    // reading.
+    ~ClipLoader();
 
     // Queues the file at `relativePath` (found through the content folders); starts the worker on first use.
     void Request(int id, std::string relativePath, Part part = Part::Samples);
@@ -50,18 +54,22 @@ private:
         std::filesystem::path file; // empty when it is in no content folder
         Part part = Part::Samples;
     };
-    void Work(std::stop_token stop);
+    void Work();
+    // Reads the queued files here, on the caller's thread.
+    void LoadQueued();
+    // Hands a read file's result to the main thread.
+    void Finish(Result result);
     static Result Load(const Job& job);
 
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
     std::condition_variable idle_;
+    bool stopping_ = false;
     std::vector<Job> queue_;
     std::vector<Result> finished_;
     std::atomic<bool> hasFinished_{false};
     int pending_ = 0; // queued or being read
-    // Last, so it is stopped and joined first: its wait on wake_ ends when a stop is requested.
-    std::jthread worker_;
+    std::thread worker_;
 };
 
 } // namespace engine

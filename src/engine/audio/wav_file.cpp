@@ -1,5 +1,7 @@
 #include "engine/audio/wav_file.hpp"
 
+#include "engine/audio/ima_adpcm.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatImaAdpcm = 0x11;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
 // Little-endian fields of a chunk's bytes, in order.
@@ -37,6 +40,7 @@ struct Format {
     std::uint16_t tag = 0;
     std::uint16_t channels = 0;
     std::uint32_t sampleRate = 0;
+    std::uint16_t blockAlign = 0;
     std::uint16_t bits = 0;
 };
 
@@ -61,7 +65,7 @@ bool ReadFormat(std::span<const std::byte> chunk, Format& f) {
     f.channels = r.U16();
     f.sampleRate = r.U32();
     r.U32(); // bytes per second
-    r.U16(); // block align
+    f.blockAlign = r.U16();
     f.bits = r.U16();
     if (f.tag == kFormatExtensible && chunk.size() >= kLongestFormat) {
         r.U16();         // extension size
@@ -74,12 +78,24 @@ bool ReadFormat(std::span<const std::byte> chunk, Format& f) {
 
 // Whether the format is one this reader knows; if not, `error` says why.
 bool CheckFormat(const Format& format, std::string_view name, std::string& error) {
-    if (format.tag != kFormatPcm) {
+    if (format.tag != kFormatPcm && format.tag != kFormatImaAdpcm) {
         error = Problem(name, "unsupported sample format " + std::to_string(format.tag) +
-                                  " (only integer PCM is read)");
+                                  " (integer PCM and IMA ADPCM are read)");
         return false;
     }
-    if (format.bits != 8 && format.bits != 16) {
+    if (format.tag == kFormatImaAdpcm) {
+        if (format.bits != 4) {
+            error =
+                Problem(name, "IMA ADPCM with " + std::to_string(format.bits) + "-bit samples (4 are read)");
+            return false;
+        }
+        if (format.channels >= 1 && format.channels <= 2 &&
+            ImaAdpcm::FramesInBlock(format.blockAlign, format.channels) < 2) {
+            error = Problem(name, "IMA ADPCM blocks of " + std::to_string(format.blockAlign) +
+                                      " bytes hold no samples");
+            return false;
+        }
+    } else if (format.bits != 8 && format.bits != 16) {
         error = Problem(name, "unsupported " + std::to_string(format.bits) +
                                   "-bit samples (8 or 16 bits are read)");
         return false;
@@ -117,6 +133,7 @@ std::optional<WavLayout> WalkChunks(std::uint64_t size, ReadAt&& readAt, std::st
     std::optional<Format> format;
     std::optional<std::uint64_t> dataOffset;
     std::uint64_t dataSize = 0;
+    std::optional<std::uint32_t> factFrames; // a compressed file's frame count
     std::uint64_t at = 12;
     while (size - at >= 8 && !(format && dataOffset)) {
         if (!readAt(at, header)) {
@@ -126,6 +143,7 @@ std::optional<WavLayout> WalkChunks(std::uint64_t size, ReadAt&& readAt, std::st
         at += 8;
         const bool isFormat = IsTag(header, "fmt ");
         const bool isData = IsTag(header, "data");
+        const bool isFact = IsTag(header, "fact");
         const std::uint32_t chunkSize = Reader(std::span(header).subspan(4)).U32();
         if (chunkSize > size - at) {
             error = Problem(name, std::string(isData     ? "the data"
@@ -150,6 +168,13 @@ std::optional<WavLayout> WalkChunks(std::uint64_t size, ReadAt&& readAt, std::st
         } else if (isData) {
             dataOffset = at;
             dataSize = chunkSize;
+        } else if (isFact && chunkSize >= 4) {
+            std::array<std::byte, 4> count{};
+            if (!readAt(at, count)) {
+                error = Problem(name, "cannot be read");
+                return std::nullopt;
+            }
+            factFrames = Reader(count).U32();
         }
         at += chunkSize;
         if (chunkSize % 2 == 1 && size > at) {
@@ -172,6 +197,19 @@ std::optional<WavLayout> WalkChunks(std::uint64_t size, ReadAt&& readAt, std::st
     layout.channels = format->channels;
     layout.bits = format->bits;
     layout.dataOffset = *dataOffset;
+    if (format->tag == kFormatImaAdpcm) {
+        layout.blockBytes = format->blockAlign;
+        layout.framesPerBlock = ImaAdpcm::FramesInBlock(layout.blockBytes, layout.channels);
+        const std::uint64_t blocks = dataSize / layout.blockBytes;
+        const int last =
+            ImaAdpcm::FramesInBlock(static_cast<int>(dataSize % layout.blockBytes), layout.channels);
+        const auto held =
+            static_cast<std::int64_t>(blocks * static_cast<std::uint64_t>(layout.framesPerBlock)) + last;
+        // The fact chunk says how many of the frames the blocks hold are the sound's (the last block is
+        // padded); never more than they hold.
+        layout.frames = factFrames ? std::min<std::int64_t>(*factFrames, held) : held;
+        return layout;
+    }
     // A part frame at the end is dropped.
     layout.frames = static_cast<std::int64_t>(dataSize / static_cast<std::uint64_t>(layout.frameBytes()));
     return layout;
@@ -180,6 +218,11 @@ std::optional<WavLayout> WalkChunks(std::uint64_t size, ReadAt&& readAt, std::st
 void PutU32(std::vector<char>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) {
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+}
+void PutTag(std::vector<char>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(tag[i]);
     }
 }
 void PutU16(std::vector<char>& out, std::uint16_t v) {
@@ -202,6 +245,56 @@ std::optional<std::uint64_t> OpenSized(std::ifstream& in, const std::filesystem:
     return size;
 }
 
+// Decodes the blocks of IMA ADPCM `data` into `out`, which holds the layout's frames.
+void DecodeAdpcm(std::span<const std::byte> data, const WavLayout& layout, std::span<std::int16_t> out) {
+    const auto channels = static_cast<std::size_t>(layout.channels);
+    const auto blockBytes = static_cast<std::size_t>(layout.blockBytes);
+    std::size_t frame = 0;
+    for (std::size_t at = 0; at < data.size() && frame * channels < out.size(); at += blockBytes) {
+        const auto block = data.subspan(at, std::min(blockBytes, data.size() - at));
+        frame += static_cast<std::size_t>(
+            ImaAdpcm::DecodeBlock(block, layout.channels, out.subspan(frame * channels)));
+    }
+}
+
+// A RIFF/WAVE file: the header, a fmt chunk of `format` (with `extra` bytes after its common fields),
+// optional further chunks, then the data chunk of `dataBytes`; the caller appends the data.
+std::vector<char> WavStart(const Format& format, std::span<const char> formatExtra,
+                           std::span<const char> chunksBeforeData, std::uint32_t dataBytes) {
+    std::vector<char> out;
+    const auto formatBytes = static_cast<std::uint32_t>(16 + formatExtra.size());
+    out.reserve(44 + formatExtra.size() + chunksBeforeData.size() + dataBytes);
+    PutTag(out, "RIFF");
+    PutU32(out, static_cast<std::uint32_t>(4 + 8 + formatBytes + chunksBeforeData.size() + 8 + dataBytes));
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutU32(out, formatBytes);
+    PutU16(out, format.tag);
+    PutU16(out, format.channels);
+    PutU32(out, format.sampleRate);
+    // Bytes a second: a PCM frame's bytes, or a block's share of a second.
+    const std::uint32_t frameRateBytes =
+        format.tag == kFormatPcm
+            ? format.sampleRate * format.blockAlign
+            : static_cast<std::uint32_t>(
+                  static_cast<std::uint64_t>(format.sampleRate) * format.blockAlign /
+                  std::max(1, ImaAdpcm::FramesInBlock(format.blockAlign, format.channels)));
+    PutU32(out, frameRateBytes);
+    PutU16(out, format.blockAlign);
+    PutU16(out, format.bits);
+    out.insert(out.end(), formatExtra.begin(), formatExtra.end());
+    out.insert(out.end(), chunksBeforeData.begin(), chunksBeforeData.end());
+    PutTag(out, "data");
+    PutU32(out, dataBytes);
+    return out;
+}
+
+bool WriteBytes(const std::filesystem::path& path, const std::vector<char>& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+}
+
 } // namespace
 
 std::optional<PcmBuffer> WavFile::Parse(std::span<const std::byte> bytes, std::string_view name,
@@ -218,6 +311,10 @@ std::optional<PcmBuffer> WavFile::Parse(std::span<const std::byte> bytes, std::s
     pcm.sampleRate = layout->sampleRate;
     pcm.channels = layout->channels;
     pcm.samples.resize(static_cast<std::size_t>(layout->frames) * static_cast<std::size_t>(layout->channels));
+    if (layout->adpcm()) {
+        DecodeAdpcm(bytes.subspan(layout->dataOffset), *layout, pcm.samples);
+        return pcm;
+    }
     const std::size_t dataBytes = static_cast<std::size_t>(layout->frames) * layout->frameBytes();
     ConvertSamples(bytes.subspan(layout->dataOffset, dataBytes), layout->bits, pcm.samples);
     return pcm;
@@ -275,30 +372,43 @@ void WavFile::ConvertSamples(std::span<const std::byte> data, int bits, std::spa
 
 bool WavFile::Write(const std::filesystem::path& path, const PcmBuffer& pcm) {
     const auto dataBytes = static_cast<std::uint32_t>(pcm.samples.size() * 2);
-    std::vector<char> out;
-    out.reserve(44 + dataBytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    PutU32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    PutU32(out, 16);
-    PutU16(out, kFormatPcm);
-    PutU16(out, static_cast<std::uint16_t>(pcm.channels));
-    PutU32(out, static_cast<std::uint32_t>(pcm.sampleRate));
-    PutU32(out, static_cast<std::uint32_t>(pcm.sampleRate * pcm.channels * 2));
-    PutU16(out, static_cast<std::uint16_t>(pcm.channels * 2));
-    PutU16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    PutU32(out, dataBytes);
+    const Format format{kFormatPcm, static_cast<std::uint16_t>(pcm.channels),
+                        static_cast<std::uint32_t>(pcm.sampleRate),
+                        static_cast<std::uint16_t>(pcm.channels * 2), 16};
+    std::vector<char> out = WavStart(format, {}, {}, dataBytes);
     for (std::int16_t s : pcm.samples) {
         PutU16(out, static_cast<std::uint16_t>(s));
     }
-    std::ofstream file(path, std::ios::binary);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    return static_cast<bool>(file);
+    return WriteBytes(path, out);
+}
+
+bool WavFile::WriteImaAdpcm(const std::filesystem::path& path, const PcmBuffer& pcm) {
+    const int blockBytes = ImaAdpcm::kBlockBytesPerChannel * pcm.channels;
+    const std::vector<std::byte> data = ImaAdpcm::Encode(pcm.samples, pcm.channels, blockBytes);
+    const Format format{kFormatImaAdpcm, static_cast<std::uint16_t>(pcm.channels),
+                        static_cast<std::uint32_t>(pcm.sampleRate), static_cast<std::uint16_t>(blockBytes),
+                        4};
+    // The fmt chunk's extension: its size, then the frames of a block. The fact chunk: the sound's
+    // frames, since the last block is padded.
+    std::vector<char> extra;
+    PutU16(extra, 2);
+    PutU16(extra, static_cast<std::uint16_t>(ImaAdpcm::FramesInBlock(blockBytes, pcm.channels)));
+    std::vector<char> fact;
+    PutTag(fact, "fact");
+    PutU32(fact, 4);
+    PutU32(fact, static_cast<std::uint32_t>(pcm.frames()));
+    std::vector<char> out = WavStart(format, extra, fact, static_cast<std::uint32_t>(data.size()));
+    const auto* bytes = reinterpret_cast<const char*>(data.data());
+    out.insert(out.end(), bytes, bytes + data.size());
+    return WriteBytes(path, out);
 }
 
 bool WavFile::Write(const std::filesystem::path& path, std::span<const float> samples, int sampleRate,
                     int channels) {
+    return Write(path, ToPcm(samples, sampleRate, channels));
+}
+
+PcmBuffer WavFile::ToPcm(std::span<const float> samples, int sampleRate, int channels) {
     PcmBuffer pcm;
     pcm.sampleRate = sampleRate;
     pcm.channels = channels;
@@ -307,7 +417,7 @@ bool WavFile::Write(const std::filesystem::path& path, std::span<const float> sa
         const float clipped = std::clamp(samples[i], -1.0f, 1.0f);
         pcm.samples[i] = static_cast<std::int16_t>(std::lround(clipped * 32767.0f));
     }
-    return Write(path, pcm);
+    return pcm;
 }
 
 } // namespace engine

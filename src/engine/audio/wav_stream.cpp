@@ -1,5 +1,7 @@
 #include "engine/audio/wav_stream.hpp"
 
+#include "engine/audio/ima_adpcm.hpp"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -18,6 +20,12 @@ bool WavStream::Open(const std::filesystem::path& path, const WavLayout& layout)
     // Reads are large and go straight into the caller's buffer: no copy through a buffer of the file's.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     layout_ = layout;
+    if (layout_.adpcm()) {
+        blockBytes_.resize(static_cast<std::size_t>(layout_.blockBytes));
+        decoded_.resize(static_cast<std::size_t>(layout_.framesPerBlock) *
+                        static_cast<std::size_t>(layout_.channels));
+    }
+    decodedBlock_ = -1;
     return Seek(0);
 }
 
@@ -34,6 +42,9 @@ bool WavStream::Seek(std::int64_t frame) {
         return false;
     }
     position_ = std::clamp<std::int64_t>(frame, 0, layout_.frames);
+    if (layout_.adpcm()) {
+        return true; // the block is read when the frames are
+    }
     const auto at =
         static_cast<off_t>(layout_.dataOffset + static_cast<std::uint64_t>(position_) * layout_.frameBytes());
     return fseeko(file_, at, SEEK_SET) == 0;
@@ -42,6 +53,9 @@ bool WavStream::Seek(std::int64_t frame) {
 int WavStream::Read(std::span<std::int16_t> out) {
     if (file_ == nullptr || layout_.channels <= 0) {
         return 0;
+    }
+    if (layout_.adpcm()) {
+        return ReadAdpcm(out);
     }
     const auto channels = static_cast<std::size_t>(layout_.channels);
     const auto frameBytes = static_cast<std::size_t>(layout_.frameBytes());
@@ -60,6 +74,48 @@ int WavStream::Read(std::span<std::int16_t> out) {
     WavFile::ConvertSamples(std::span<const std::byte>(bytes, frames * frameBytes), layout_.bits,
                             out.first(frames * channels));
     return static_cast<int>(frames);
+}
+
+bool WavStream::DecodeBlockAt() {
+    const std::int64_t block = position_ / layout_.framesPerBlock;
+    if (block == decodedBlock_) {
+        return true;
+    }
+    decodedBlock_ = -1;
+    const auto at =
+        static_cast<off_t>(layout_.dataOffset + static_cast<std::uint64_t>(block) *
+                                                    static_cast<std::uint64_t>(layout_.blockBytes));
+    if (fseeko(file_, at, SEEK_SET) != 0) {
+        return false;
+    }
+    // The last block may be cut short.
+    const std::size_t read = std::fread(blockBytes_.data(), 1, blockBytes_.size(), file_);
+    decodedFrames_ = ImaAdpcm::DecodeBlock(std::span(blockBytes_).first(read), layout_.channels, decoded_);
+    if (decodedFrames_ <= 0) {
+        return false;
+    }
+    decodedBlock_ = block;
+    return true;
+}
+
+int WavStream::ReadAdpcm(std::span<std::int16_t> out) {
+    const auto channels = static_cast<std::size_t>(layout_.channels);
+    std::size_t done = 0; // frames
+    while (done < out.size() / channels && position_ < layout_.frames && DecodeBlockAt()) {
+        const auto inBlock = static_cast<int>(position_ % layout_.framesPerBlock);
+        if (inBlock >= decodedFrames_) {
+            break; // a block cut short ends before the frames the header promised
+        }
+        const std::size_t frames = std::min<std::size_t>(
+            {out.size() / channels - done, static_cast<std::size_t>(decodedFrames_ - inBlock),
+             static_cast<std::size_t>(layout_.frames - position_)});
+        std::copy_n(decoded_.begin() +
+                        static_cast<std::ptrdiff_t>(static_cast<std::size_t>(inBlock) * channels),
+                    frames * channels, out.begin() + static_cast<std::ptrdiff_t>(done * channels));
+        done += frames;
+        position_ += static_cast<std::int64_t>(frames);
+    }
+    return static_cast<int>(done);
 }
 
 } // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // Reads a WAV file's samples a stretch at a time from a file it keeps open, for clips streamed from their
 // files: seek to a frame, then read frames as interleaved 16-bit samples into the caller's buffer (8-bit
-// files converted as WavFile::Parse converts them). It holds no samples of its own and never wraps at the
-// end of the data: what follows the last frame is the caller's choice.
+// files converted as WavFile::Parse converts them). It never wraps at the end of the data: what follows
+// the last frame is the caller's choice. It holds no samples of its own, but for an IMA ADPCM file the
+// block being read, decoded: room for it is made when the file is opened.
 
 #include "engine/audio/wav_file.hpp"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 namespace engine {
 
@@ -36,9 +38,18 @@ public:
     int Read(std::span<std::int16_t> out);
 
 private:
+    // IMA ADPCM: decodes the block that holds position_ unless it is the one decoded; false when the file
+    // cannot be read.
+    bool DecodeBlockAt();
+    int ReadAdpcm(std::span<std::int16_t> out);
+
     std::FILE* file_ = nullptr;
     WavLayout layout_;
     std::int64_t position_ = 0;
+    std::vector<std::byte> blockBytes_; // IMA ADPCM: one block as the file holds it
+    std::vector<std::int16_t> decoded_; // and decoded
+    std::int64_t decodedBlock_ = -1;    // which block decoded_ holds
+    int decodedFrames_ = 0;
 };
 
 } // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/core/world.hpp"
 
+#include "engine/core/background_work.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/preference_store.hpp"
 
 #include <algorithm>
 #include <cassert>
-#include <chrono>
 
 namespace engine {
 
@@ -650,7 +650,7 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(std::string_view name) {
     PendingLoad pending{load, index, {}, false, {}};
     const SceneDefinition& def = scenes_[static_cast<std::size_t>(index)];
     if (def.prepare) {
-        pending.preparation = std::async(std::launch::async, def.prepare);
+        pending.preparation = StartBackgroundWork(def.prepare);
     } else {
         std::promise<ScenePreparation> ready;
         ready.set_value({});
@@ -666,7 +666,7 @@ void World::PollLoads() {
         if (!p.prepared && deterministicLoads_) {
             p.preparation.wait();
         }
-        if (!p.prepared && p.preparation.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        if (!p.prepared && BackgroundWorkDone(p.preparation)) {
             p.result = p.preparation.get();
             p.prepared = true;
             if (!p.result.error.empty()) {

@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -38,6 +41,56 @@ bool IsDamaged(int rc) {
 
 bool IsBusy(int rc) {
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+
+bool IsWrite(PreferenceStore::Change::Kind kind) {
+    using Kind = PreferenceStore::Change::Kind;
+    return kind == Kind::Set || kind == Kind::SetAtLeast || kind == Kind::SetIfAbsent;
+}
+
+// A write whose outcome depends on what the file holds: after it the run reads the file again.
+bool MeetsTheFile(PreferenceStore::Change::Kind kind) {
+    using Kind = PreferenceStore::Change::Kind;
+    return kind != Kind::Set && kind != Kind::DeleteAll;
+}
+
+// A file of no bytes, or one whose making was cut short before its table: nothing saved yet.
+bool HasNoTables(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema LIMIT 1", -1, &statement, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    const bool none = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    return none;
+}
+
+// Every key and value of the prefs table.
+int ReadValues(sqlite3* db, std::map<std::string, std::int32_t, std::less<>>& values, std::string& error) {
+    values.clear();
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_ERROR && HasNoTables(db)) {
+            return SQLITE_OK;
+        }
+        error = sqlite3_errmsg(db);
+        // A database with other tables, or whose prefs table has other columns, is no store of ours: the
+        // same as damage.
+        return (rc & 0xff) == SQLITE_ERROR ? SQLITE_NOTADB : rc & 0xff;
+    }
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const int length = sqlite3_column_bytes(statement, 0);
+        values[key != nullptr ? std::string(key, static_cast<std::size_t>(length)) : std::string()] =
+            static_cast<std::int32_t>(sqlite3_column_int64(statement, 1));
+    }
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db);
+        values.clear();
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc & 0xff;
 }
 
 // SQLite's messages (and a trigger's, and file names) may hold line breaks: a log line stays one line.
@@ -84,6 +137,9 @@ bool PreferenceStore::Open(const fs::path& file, std::chrono::milliseconds busyW
     state_ = State::MemoryOnly;
     framesSinceReopen_ = 0;
     commitFailing_ = false;
+    savingFails_ = false;
+    reopen_ = true;
+    damagedCopy_.clear();
     values_.clear();
     pending_.clear();
 
@@ -94,7 +150,7 @@ bool PreferenceStore::Open(const fs::path& file, std::chrono::milliseconds busyW
         return true;
     }
     if (IsDamaged(rc)) {
-        if (!MoveAside(error)) {
+        if (!MoveAside(error, " and started a fresh store")) {
             return false;
         }
         error.clear();
@@ -109,7 +165,7 @@ bool PreferenceStore::Open(const fs::path& file, std::chrono::milliseconds busyW
     // Out of reach for writing only: what was saved is read, and this run's writes wait until it can be
     // written, so that a run never saves over progress it did not see.
     std::string readError;
-    if (LoadReadOnly(values_, readError)) {
+    if (LoadReadOnly(values_, readError) == SQLITE_OK) {
         state_ = State::ReadOnly;
         LogError("Preference store " + path_.string() + " cannot be written (" + error +
                  "); its saved data is loaded read-only and this run's changes are kept in memory until it "
@@ -118,7 +174,7 @@ bool PreferenceStore::Open(const fs::path& file, std::chrono::milliseconds busyW
     }
     values_.clear();
     LogError("Preference store " + path_.string() + " could not be opened (" + error + "; " + readError +
-             "); it is left as it is and this run's changes will not be saved");
+             "); it is left as it is and this run's changes are kept in memory until it can be opened");
     return false;
 }
 
@@ -127,13 +183,20 @@ bool PreferenceStore::OpenForReading(const fs::path& file) {
     path_ = file;
     state_ = State::MemoryOnly;
     commitFailing_ = false;
+    savingFails_ = false;
+    damagedCopy_.clear();
     values_.clear();
     pending_.clear();
     std::string error;
-    if (LoadReadOnly(values_, error)) {
+    const int rc = LoadReadOnly(values_, error);
+    if (rc == SQLITE_OK) {
         return true;
     }
     values_.clear();
+    // Set aside as the game would, so that whoever looks first learns where the copy is.
+    if (IsDamaged(rc)) {
+        return MoveAside(error, "; it reads as empty until the game starts a fresh store");
+    }
     LogError("Preference store " + path_.string() + " could not be read: " + error);
     return false;
 }
@@ -214,37 +277,18 @@ int PreferenceStore::LoadAll(sqlite3* db, Values& values, std::string& error) {
     if (rc != SQLITE_OK) {
         return rc & 0xff;
     }
-
-    sqlite3_stmt* statement = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
-        // A database whose prefs table has other columns is no store of ours: the same as damage.
-        return (rc & 0xff) == SQLITE_ERROR ? SQLITE_NOTADB : rc & 0xff;
-    }
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        const int length = sqlite3_column_bytes(statement, 0);
-        values[key != nullptr ? std::string(key, static_cast<std::size_t>(length)) : std::string()] =
-            static_cast<std::int32_t>(sqlite3_column_int64(statement, 1));
-    }
-    if (rc != SQLITE_DONE) {
-        error = sqlite3_errmsg(db);
-        values.clear();
-    }
-    sqlite3_finalize(statement);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc & 0xff;
+    return ReadValues(db, values, error);
 }
 
-bool PreferenceStore::LoadReadOnly(Values& values, std::string& error) {
+int PreferenceStore::LoadReadOnly(Values& values, std::string& error) {
     std::error_code ec;
     if (!fs::exists(path_, ec)) {
         if (ec) {
             error = ec.message();
-            return false;
+            return SQLITE_CANTOPEN;
         }
         values.clear(); // nothing saved yet
-        return true;
+        return SQLITE_OK;
     }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -254,15 +298,12 @@ bool PreferenceStore::LoadReadOnly(Values& values, std::string& error) {
         error = db != nullptr ? sqlite3_errmsg(db) : "cannot open";
     }
     sqlite3_close(db);
-    if (rc == SQLITE_OK) {
-        return true;
-    }
-    if (IsDamaged(rc)) {
-        return false;
+    if (rc == SQLITE_OK || IsDamaged(rc)) {
+        return rc;
     }
     // SQLite cannot read it where it is (another process holds it exclusively, or its write-ahead log
     // needs side files that a read-only folder cannot take): read a copy.
-    return LoadCopy(values, error);
+    return LoadCopy(values, error) ? SQLITE_OK : SQLITE_CANTOPEN;
 }
 
 bool PreferenceStore::LoadCopy(Values& values, std::string& error) {
@@ -311,11 +352,7 @@ bool PreferenceStore::Reopen() {
     // What the file holds now (another process may have written since it was read), with this run's
     // writes over it, as it will read once they are committed.
     for (const Change& c : pending_) {
-        if (c.kind == Change::Kind::DeleteAll) {
-            onFile.clear();
-        } else {
-            onFile.insert_or_assign(c.key, c.value);
-        }
+        Apply(onFile, c.kind, c.key, c.value);
     }
     values_ = std::move(onFile);
     state_ = State::Writable;
@@ -323,7 +360,7 @@ bool PreferenceStore::Reopen() {
     return true;
 }
 
-bool PreferenceStore::MoveAside(const std::string& reason) {
+bool PreferenceStore::MoveAside(const std::string& reason, const char* afterwards) {
     CloseConnection();
     std::error_code ec;
     fs::path aside;
@@ -352,7 +389,8 @@ bool PreferenceStore::MoveAside(const std::string& reason) {
             }
         }
     }
-    LogError(damaged + "; moved it to " + aside.string() + " and started a fresh store");
+    damagedCopy_ = aside;
+    LogError(damaged + "; moved it to " + aside.string() + afterwards);
     return true;
 }
 
@@ -364,7 +402,7 @@ void PreferenceStore::CloseConnection() {
 }
 
 void PreferenceStore::Close() {
-    if (state_ == State::MemoryOnly) {
+    if (state_ == State::MemoryOnly && !reopen_) {
         pending_.clear();
         return;
     }
@@ -375,6 +413,7 @@ void PreferenceStore::Close() {
     }
     CloseConnection();
     state_ = State::MemoryOnly;
+    reopen_ = false;
 }
 
 // ---------------------------------------------------------------- values
@@ -385,16 +424,70 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
 }
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
-    values_.insert_or_assign(std::string(key), value);
-    // A key written again before it was saved takes its new value in place, so a store that stays busy for
-    // a long run keeps one pending write per key instead of one per call.
-    for (auto c = pending_.rbegin(); c != pending_.rend() && c->kind == Change::Kind::Set; ++c) {
-        if (c->key == key) {
-            c->value = value;
-            return;
+    AddChange(Change::Kind::Set, key, value);
+}
+
+void PreferenceStore::SetIntAtLeast(std::string_view key, std::int32_t value) {
+    AddChange(Change::Kind::SetAtLeast, key, value);
+}
+
+void PreferenceStore::SetIntIfAbsent(std::string_view key, std::int32_t value) {
+    AddChange(Change::Kind::SetIfAbsent, key, value);
+}
+
+void PreferenceStore::AddChange(Change::Kind kind, std::string_view key, std::int32_t value) {
+    Apply(values_, kind, key, value);
+    // A key written again the same way before it was saved is merged in place, so a store that stays busy
+    // for a long run keeps one pending write per key instead of one per call. A write of another kind to
+    // the same key keeps its own place after it: the order decides.
+    for (auto c = pending_.rbegin(); c != pending_.rend() && IsWrite(c->kind); ++c) {
+        if (c->key != key) {
+            continue;
         }
+        if (c->kind != kind) {
+            break;
+        }
+        c->value = kind == Change::Kind::Set          ? value
+                   : kind == Change::Kind::SetAtLeast ? std::max(c->value, value)
+                                                      : c->value; // the first of two writes where absent
+        return;
     }
-    pending_.push_back({Change::Kind::Set, std::string(key), value});
+    pending_.push_back({kind, std::string(key), value});
+}
+
+void PreferenceStore::Apply(Values& values, Change::Kind kind, std::string_view key, std::int32_t value) {
+    using Kind = Change::Kind;
+    auto it = values.find(key);
+    switch (kind) {
+    case Kind::Set:
+        if (it != values.end()) {
+            it->second = value;
+        } else {
+            values.emplace(std::string(key), value);
+        }
+        break;
+    case Kind::SetAtLeast:
+        if (it != values.end()) {
+            it->second = std::max(it->second, value);
+        } else {
+            values.emplace(std::string(key), value);
+        }
+        break;
+    case Kind::SetIfAbsent:
+        if (it == values.end()) {
+            values.emplace(std::string(key), value);
+        }
+        break;
+    case Kind::DeleteAllUnless:
+        if (it != values.end() && it->second == value) {
+            break;
+        }
+        values.clear();
+        break;
+    case Kind::DeleteAll:
+        values.clear();
+        break;
+    }
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -405,6 +498,14 @@ void PreferenceStore::DeleteAll() {
     values_.clear();
     pending_.clear();
     pending_.push_back({Change::Kind::DeleteAll, {}, 0});
+}
+
+void PreferenceStore::DeleteAllUnless(std::string_view key, std::int32_t value) {
+    if (auto it = values_.find(key); it != values_.end() && it->second == value) {
+        return;
+    }
+    values_.clear();
+    pending_.push_back({Change::Kind::DeleteAllUnless, std::string(key), value});
 }
 
 std::vector<std::pair<std::string, std::int32_t>> PreferenceStore::All() const {
@@ -421,11 +522,12 @@ void PreferenceStore::CommitPending(bool wait) {
     if (pending_.empty()) {
         return;
     }
-    switch (state_) {
-    case State::MemoryOnly:
+    if (state_ == State::MemoryOnly && !reopen_) {
         pending_.clear();
         return;
-    case State::ReadOnly:
+    }
+    if (state_ != State::Writable) {
+        savingFails_ = true;
         // Opening costs more than a frame should pay each time: it is tried once in a while.
         if (!wait && ++framesSinceReopen_ < kReopenFrames) {
             return;
@@ -442,32 +544,38 @@ void PreferenceStore::CommitPending(bool wait) {
         } else if (!Reopen()) {
             return;
         }
-        break;
-    case State::Writable:
-        break;
     }
     if (wait) {
         sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
     }
     std::string error;
-    const int rc = wait ? RetryWhileBusy([&] { return WritePending(error); }) : WritePending(error);
+    std::optional<Values> reread;
+    const int rc =
+        wait ? RetryWhileBusy([&] { return WritePending(error, reread); }) : WritePending(error, reread);
     if (wait) {
         sqlite3_busy_timeout(db_, 0);
     }
     if (rc != SQLITE_OK) {
-        // Kept pending: the next frame tries again.
+        // Kept pending: the next frame tries again. Another process writing at the same moment is no
+        // failure to tell anyone about.
+        savingFails_ = savingFails_ || !IsBusy(rc);
         LogCommitFailure(error);
         return;
     }
     pending_.clear();
+    if (reread) {
+        values_ = std::move(*reread);
+    }
+    savingFails_ = false;
     if (commitFailing_) {
         commitFailing_ = false;
         LogInfo("Preference store " + path_.string() + ": changes are saved again");
     }
 }
 
-int PreferenceStore::WritePending(std::string& error) {
+int PreferenceStore::WritePending(std::string& error, std::optional<Values>& reread) {
     error.clear();
+    reread.reset();
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) & 0xff;
     if (rc != SQLITE_OK) {
         // Another process writing fails every frame while it lasts: its message is taken only when it
@@ -477,32 +585,52 @@ int PreferenceStore::WritePending(std::string& error) {
         }
         return rc;
     }
-    sqlite3_stmt* set = nullptr;
-    rc = sqlite3_prepare_v2(
-        db_, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2", -1,
-        &set, nullptr);
+    // One statement for each kind of change, in the order of Change::Kind, made when first needed. The
+    // condition of DeleteAllUnless holds for every row or for none, so deleting rows cannot change it.
+    constexpr const char* kStatements[] = {
+        "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2",
+        "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = max(value, ?2)",
+        "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO NOTHING",
+        "DELETE FROM prefs",
+        "DELETE FROM prefs WHERE NOT EXISTS (SELECT 1 FROM prefs WHERE key = ?1 AND value = ?2)",
+    };
+    sqlite3_stmt* statements[std::size(kStatements)] = {};
+    bool meetsTheFile = false;
     for (auto c = pending_.begin(); rc == SQLITE_OK && c != pending_.end(); ++c) {
-        switch (c->kind) {
-        case Change::Kind::Set:
-            sqlite3_bind_text(set, 1, c->key.data(), static_cast<int>(c->key.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(set, 2, c->value);
-            rc = sqlite3_step(set);
-            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
-            sqlite3_reset(set);
-            break;
-        case Change::Kind::DeleteAll:
-            rc = Exec(db_, "DELETE FROM prefs", error);
-            break;
+        const auto kind = static_cast<std::size_t>(c->kind);
+        if (statements[kind] == nullptr) {
+            rc = sqlite3_prepare_v2(db_, kStatements[kind], -1, &statements[kind], nullptr);
+            if (rc != SQLITE_OK) {
+                break;
+            }
         }
+        if (c->kind != Change::Kind::DeleteAll) {
+            sqlite3_bind_text(statements[kind], 1, c->key.data(), static_cast<int>(c->key.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int64(statements[kind], 2, c->value);
+        }
+        rc = sqlite3_step(statements[kind]);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        sqlite3_reset(statements[kind]);
+        meetsTheFile = meetsTheFile || MeetsTheFile(c->kind);
     }
     if (rc != SQLITE_OK && error.empty()) {
         error = sqlite3_errmsg(db_);
     }
-    sqlite3_finalize(set);
+    for (sqlite3_stmt* statement : statements) {
+        sqlite3_finalize(statement);
+    }
+    // The run goes on from what the file holds once these are in: the larger value another process
+    // saved, the data it started afresh.
+    if (rc == SQLITE_OK && meetsTheFile) {
+        reread.emplace();
+        rc = ReadValues(db_, *reread, error);
+    }
     if (rc == SQLITE_OK) {
         rc = Exec(db_, "COMMIT", error);
     }
     if (rc != SQLITE_OK) {
+        reread.reset();
         // Undo what was written (SQLite has already done so after some failures); the changes stay
         // pending for the next commit.
         if (sqlite3_get_autocommit(db_) == 0) {

@@ -56,6 +56,29 @@ struct DrawList {
         hasCamera = false;
     }
 
+    // An upright rectangle of the screen, `size` pixels from `topLeft`, showing `sprite` in `color`.
+    DrawItem& AddScreenQuad(const Sprite& sprite, Color color, Vector2 topLeft, Vector2 size) {
+        DrawItem& item = screen.emplace_back();
+        item.image = sprite.image;
+        item.source = sprite.rect;
+        item.color = color;
+        item.corners = {topLeft, Vector2{topLeft.x + size.x, topLeft.y}, topLeft + size,
+                        Vector2{topLeft.x, topLeft.y + size.y}};
+        return item;
+    }
+    // Bold text in an upright box of the screen, kept alive by the list until the next frame's.
+    DrawItem& AddScreenText(const std::shared_ptr<const TextBlock>& text, Vector2 topLeft, Vector2 size,
+                            float fontSize, TextAlignment alignment, Color color) {
+        DrawItem& item = AddScreenQuad(Sprite{}, color, topLeft, size);
+        item.kind = DrawItem::Kind::Text;
+        item.text = text.get();
+        item.fontSize = fontSize;
+        item.alignment = alignment;
+        item.bold = true;
+        texts.push_back(text);
+        return item;
+    }
+
     // A quad of `sprite` whose local rectangle corners are mapped by `map` (local -> list space).
     template <class Map>
     void AddSprite(std::vector<DrawItem>& into, const Sprite& sprite, Color color, Map map,

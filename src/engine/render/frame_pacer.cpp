@@ -1,33 +1,12 @@
 #include "engine/render/frame_pacer.hpp"
 
-#include <chrono>
-#include <thread>
-
 namespace engine {
 namespace {
 
 // A second's worth of frames this much faster than the refresh rate means vsync is not holding them.
 constexpr double kVsyncSlack = 0.96;
 
-class Steady final : public FramePacer::Clock {
-public:
-    double Now() override {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
-    void SleepUntil(double seconds) override {
-        const auto at = std::chrono::steady_clock::time_point(
-            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(seconds)));
-        std::this_thread::sleep_until(at);
-    }
-};
-
 } // namespace
-
-FramePacer::Clock& FramePacer::SteadyClock() {
-    static Steady clock;
-    return clock;
-}
 
 void FramePacer::SetDisplay(double refreshRate, bool vsync) {
     rate_ = refreshRate > 0.0 ? refreshRate : kUnknownRefreshRate;

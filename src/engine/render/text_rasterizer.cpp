@@ -1,10 +1,10 @@
 #include "engine/render/text_rasterizer.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/render/font_locator.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,30 +51,6 @@ Fonts& TheFonts() {
     return fonts;
 }
 
-std::string FindFont(bool bold) {
-    std::string file;
-    if (!FcInit()) {
-        return file;
-    }
-    FcPattern* pattern =
-        FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* path = nullptr;
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-            FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            std::string(reinterpret_cast<const char*>(family)).find("DejaVu") != std::string::npos) {
-            file = reinterpret_cast<const char*>(path);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return file;
-}
-
 bool Initialise(Fonts& f) {
     if (!f.initialised) {
         f.initialised = true;
@@ -83,14 +59,13 @@ bool Initialise(Fonts& f) {
             f.failed = true;
             return false;
         }
-        f.files[0] = FindFont(false);
-        f.files[1] = FindFont(true);
+        f.files[0] = FontLocator::Find(false);
+        f.files[1] = FontLocator::Find(true);
         if (f.files[1].empty()) {
             f.files[1] = f.files[0];
         }
         if (f.files[0].empty()) {
-            Log::Error(
-                "Text: the DejaVu Sans font was not found through fontconfig (package fonts-dejavu-core)");
+            Log::Error(std::string("Text: ") + FontLocator::WhatIsMissing());
             f.failed = true;
         }
     }

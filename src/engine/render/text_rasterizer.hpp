@@ -1,5 +1,5 @@
 #pragma once
-// Turns text into pixels with SDL_ttf and the DejaVu Sans fonts, found through fontconfig. A font is
+// Turns text into pixels with SDL_ttf and the DejaVu Sans fonts (see FontLocator). A font is
 // opened per size and weight and kept while it is used; a label whose size is animated asks for a new
 // size every frame, so only the kFontsKept most recently used stay open (each holds its glyph cache and
 // shaping tables). Painters call it only when a label's text or look changes.

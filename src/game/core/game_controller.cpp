@@ -47,19 +47,27 @@ void GameController::LoadPlayerData() {
 }
 
 // Data of another version (or none at all): every level locked with no stars, sound on.
+//
+// Another run of the game on the same saves may have started them afresh, and played, since this one
+// read them: when the store holds this version by the time the reset is committed, the reset stands
+// aside and what that run saved stays. So the delete is made unless the version is there, and each value
+// of a fresh start is written only where its key is absent.
 void GameController::ResetPlayerData() {
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     // This also drops the milestone flags and any key an older version left behind.
-    store.DeleteAll();
+    store.DeleteAllUnless("version", version);
     for (std::int32_t act = 1; act < levelCount + 1; ++act) {
         for (std::int32_t level = 1; level < levelCount + 1; ++level) {
-            store.SetInt(LevelUnlockedKey(act, level), 0);
-            store.SetInt(LevelStarsKey(act, level), 0);
+            store.SetIntIfAbsent(LevelUnlockedKey(act, level), 0);
+            store.SetIntIfAbsent(LevelStarsKey(act, level), 0);
         }
     }
     ads = 1;
     sound = 1;
-    SavePlayerData();
+    // What SavePlayerData writes, in its order.
+    store.SetIntIfAbsent("ads", ads);
+    store.SetIntIfAbsent("sound", sound);
+    store.SetIntIfAbsent("version", version);
 }
 
 void GameController::SavePlayerData() {

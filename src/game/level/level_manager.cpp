@@ -200,8 +200,9 @@ void LevelManager::OnLevelFinished() {
     const std::int32_t storedStars = prefs.GetInt(starsKey, 0);
     levelCompleteMenu->SetActive(true);
     starCount = StarCount(levelCoins, totalCoins);
+    // Another run of the game on the same saves may have stored more since: the larger stays.
     if (starCount > storedStars) {
-        prefs.SetInt(starsKey, starCount);
+        prefs.SetIntAtLeast(starsKey, starCount);
     }
     levelFinished = true;
     levelCompleteUI->AnimateLevelCompleteMenu(starCount);
@@ -239,7 +240,7 @@ void LevelManager::CheckUnlock() {
     engine::PreferenceStore& prefs = engine::PreferenceStore::Instance();
     const std::string key = GameController::LevelUnlockedKey(nextAct, nextLevel);
     if (prefs.GetInt(key, 0) == 0) {
-        prefs.SetInt(key, 1);
+        prefs.SetIntAtLeast(key, 1);
     }
 }
 

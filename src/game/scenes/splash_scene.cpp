@@ -9,6 +9,7 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/audio_manager_content.hpp"
 #include "game/core/game_controller.hpp"
+#include "game/core/save_notice.hpp"
 #include "game/frontend/scene_controller.hpp"
 #include "game/scenes/level_loader_template.hpp"
 #include "game/scenes/splash_background_content.hpp"
@@ -68,6 +69,7 @@ engine::UiRect& AddStartUpBar(engine::SceneObject& canvas) {
 void BuildSplashScene(engine::World& world) {
     // The persistent objects of the whole run, first of all the settings and the language table.
     world.CreateObject("GameController").AddBehaviour<GameController>();
+    world.CreateObject("SaveNotice").AddBehaviour<SaveNotice>();
     AddAudioManager(world);
     world.CreateObject("AdManager").AddBehaviour<AdManager>();
     SceneController& controller = world.CreateObject("SceneController").AddBehaviour<SceneController>();

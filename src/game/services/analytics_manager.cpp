@@ -25,7 +25,7 @@ void AnalyticsManager::ReportGameFinished() {
 void AnalyticsManager::ReportMilestone(std::string_view key) {
     engine::PreferenceStore& store = engine::PreferenceStore::Instance();
     if (store.GetInt(key) == 0) {
-        store.SetInt(key, 1);
+        store.SetIntAtLeast(key, 1);
     }
 }
 

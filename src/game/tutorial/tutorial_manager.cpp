@@ -80,7 +80,7 @@ void TutorialManager::SpawnPopUp(const std::string& description, std::function<v
 void TutorialManager::DismissPopUp() {
     audioManager->ButtonClick();
     if (tutorialIndex == kLastPoint) {
-        engine::PreferenceStore::Instance().SetInt(GameController::LevelUnlockedKey(1, 1), 1);
+        engine::PreferenceStore::Instance().SetIntAtLeast(GameController::LevelUnlockedKey(1, 1), 1);
         levelManager->LoadSceneSingle("MainMenuScene", true);
     } else if (tutorialIndex == kJumpPoint) {
         playerInput->EnableJump();

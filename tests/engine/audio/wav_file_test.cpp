@@ -56,6 +56,19 @@ public:
         }
         return Chunk("fmt ", body);
     }
+    // IMA ADPCM in blocks of `blockBytes`.
+    Riff& AdpcmFormat(std::uint16_t channels, std::uint16_t blockBytes) {
+        std::vector<std::uint8_t> body;
+        Put16(body, 0x11);
+        Put16(body, channels);
+        Put32(body, 22050);
+        Put32(body, 22050 / 2 * channels);
+        Put16(body, blockBytes);
+        Put16(body, 4);
+        Put16(body, 2);
+        Put16(body, static_cast<std::uint16_t>(1 + (blockBytes - 4 * channels) * 2 / channels));
+        return Chunk("fmt ", body);
+    }
     std::vector<std::byte> bytes() const {
         std::vector<std::byte> out;
         for (std::uint8_t b : bytes_) {
@@ -101,6 +114,22 @@ std::filesystem::path WriteFile(const Riff& riff, const char* name = "test.wav")
     return file;
 }
 
+// One IMA ADPCM block for one channel that starts at 0 with the smallest step: nibbles 7 7 F 0 8 4 1 2,
+// whose decoding the format's tables fix (sox decodes them the same): each step adds an eighth of the step,
+// and the step, a half and a quarter for the nibble's bits 4, 2, 1 (bit 8 subtracts); the step index moves
+// by -1, -1, -1, -1, 2, 4, 6, 8 for the low three bits.
+const std::vector<std::uint8_t> kAdpcmHeader = {0, 0, 0, 0};
+const std::vector<std::uint8_t> kAdpcmRun = {0x77, 0x0F, 0x48, 0x21};
+const std::vector<std::int16_t> kAdpcmDecoded = {0, 11, 41, -22, -13, -21, 46, 73, 114};
+
+std::vector<std::uint8_t> Join(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> out;
+    for (const auto& p : parts) {
+        out.insert(out.end(), p.begin(), p.end());
+    }
+    return out;
+}
+
 struct LayoutCase {
     const char* what;
     Riff riff;
@@ -142,10 +171,28 @@ std::vector<LayoutCase> EveryKnownLayout() {
          Riff().Format(1, 2, 22050, 8).Chunk("data", {0, 255, 128, 129, 1}),
          2,
          {-32768, 127 << 8, 0, 1 << 8}},
+        {"IMA ADPCM, one block", Riff().AdpcmFormat(1, 8).Chunk("data", Join({kAdpcmHeader, kAdpcmRun})), 1,
+         kAdpcmDecoded},
+        {"IMA ADPCM, each block on its own, the last cut short to its header",
+         Riff().AdpcmFormat(1, 8).Chunk("data", Join({kAdpcmHeader, kAdpcmRun, {0xE8, 0x03, 0, 0, 0x77}})), 1,
+         [] {
+             auto both = kAdpcmDecoded;
+             both.push_back(1000);
+             return both;
+         }()},
+        {"IMA ADPCM, the fact chunk says how much of the last block is sound",
+         Riff().AdpcmFormat(1, 8).Chunk("fact", {5, 0, 0, 0}).Chunk("data", Join({kAdpcmHeader, kAdpcmRun})),
+         1,
+         {0, 11, 41, -22, -13}},
+        {"IMA ADPCM stereo: a run of each channel in turn",
+         Riff().AdpcmFormat(2, 16).Chunk("data",
+                                         Join({kAdpcmHeader, {100, 0, 0, 0}, kAdpcmRun, {0, 0, 0, 0}})),
+         2,
+         {0, 100, 11, 100, 41, 100, -22, 100, -13, 100, -21, 100, 46, 100, 73, 100, 114, 100}},
     };
 }
 
-TEST(WavFileTest, ReadsIntegerPcmInEveryLayoutItKnows) {
+TEST(WavFileTest, ReadsIntegerPcmAndImaAdpcmInEveryLayoutItKnows) {
     for (const LayoutCase& c : EveryKnownLayout()) {
         SCOPED_TRACE(c.what);
         std::string error;
@@ -209,7 +256,9 @@ TEST(WavFileTest, NamesTheFileAndTheProblem) {
          "the data chunk runs past the end of the file"},
         {Riff().Chunk("fmt ", {1, 0, 1, 0}), "the fmt chunk is too short"},
         {Riff().Format(3, 1, 22050, 32).Chunk("data", data),
-         "unsupported sample format 3 (only integer PCM is read)"},
+         "unsupported sample format 3 (integer PCM and IMA ADPCM are read)"},
+        {Riff().Format(0x11, 1, 22050, 8).Chunk("data", data), "IMA ADPCM with 8-bit samples (4 are read)"},
+        {Riff().Format(0x11, 1, 22050, 4).Chunk("data", data), "IMA ADPCM blocks of 0 bytes hold no samples"},
         {Riff().Format(0xFFFE, 1, 22050, 32, 3).Chunk("data", data), "unsupported sample format 3"},
         {Riff().Format(1, 1, 22050, 24).Chunk("data", data), "unsupported 24-bit samples"},
         {Riff().Format(1, 6, 22050, 16).Chunk("data", data), "unsupported channel count 6"},

@@ -3,11 +3,15 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/prefs/full_disk.hpp"
+#include "engine/prefs/other_connection.hpp"
 #include "engine/prefs/preference_store.hpp"
 #include "engine/prefs/reader_process.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include "pending_writes.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -23,18 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Another connection to the store's file, holding it as another process can.
-class OtherConnection {
-public:
-    explicit OtherConnection(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
-    ~OtherConnection() { sqlite3_close(db_); }
-    OtherConnection(const OtherConnection&) = delete;
-    OtherConnection& operator=(const OtherConnection&) = delete;
-    bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using test::OtherConnection;
 
 // No waiting for the other connection: the answer comes at once.
 constexpr std::chrono::milliseconds kNoWait{0};
@@ -153,6 +146,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
 
     const fs::path aside = fs::path(file.string() + ".corrupt-1");
     EXPECT_TRUE(fs::exists(aside));
+    EXPECT_EQ(store.damagedCopy(), aside);
     const auto lines = engine::Log::Recent();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().level, engine::Log::Level::Error);
@@ -217,10 +211,16 @@ TEST_F(PreferenceStoreTest, ReadOnlyFolderIsLoadedAndItsWritesSavedOnceItCanBeWr
             if (!store.hasPendingChanges() || ErrorLines() != 1) {
                 return "writes not kept, or not said once";
             }
+            if (!store.savingFails()) {
+                return "saving is not said to fail";
+            }
             makeWritable();
             CommitFrames(store, engine::PreferenceStore::kReopenFrames);
             if (store.hasPendingChanges() || store.state() != engine::PreferenceStore::State::Writable) {
                 return "not saved once writable";
+            }
+            if (store.savingFails()) {
+                return "saving is still said to fail";
             }
             return "";
         },
@@ -263,6 +263,8 @@ TEST_F(PreferenceStoreTest, CommitsThatKeepFailingKeepTheChangesAndLogOnce) {
             EXPECT_TRUE(store.hasPendingChanges());
         }
         EXPECT_EQ(ErrorLines(), 1);
+        // Another writer holding the file for a moment is no failure to tell the player about.
+        EXPECT_FALSE(store.savingFails());
         // One pending write a key, whatever the number of frames the file stays held.
         EXPECT_EQ(store.pendingChanges().size(), 2u);
     }
@@ -428,6 +430,7 @@ TEST_F(PreferenceStoreTest, ACommitThatFailsAfterItBeganKeepsItsChangesForTheNex
             store.SetInt("level_11_stars", 3);
             CommitFrames(store, 3);
             EXPECT_EQ(pendingKeys(store), written);
+            EXPECT_TRUE(store.savingFails());
             ASSERT_EQ(ErrorLines(), 1);
             const std::string line = engine::Log::Recent().back().text;
             if (std::string(c.what) == "a refused write") {
@@ -437,6 +440,7 @@ TEST_F(PreferenceStoreTest, ACommitThatFailsAfterItBeganKeepsItsChangesForTheNex
             c.mend();
             store.Commit();
             EXPECT_FALSE(store.hasPendingChanges());
+            EXPECT_FALSE(store.savingFails());
         }
         other.reset();
         disk.reset();
@@ -486,8 +490,9 @@ TEST_F(PreferenceStoreTest, ProcessesCreatingANewStoreAtOnceAllKeepTheirWrites) 
 }
 
 // Reading only (the prefs get and list commands): no folder or file is made for an absent store, a
-// damaged one is reported and left where it is, and one another process holds is read all the same.
-TEST_F(PreferenceStoreTest, ReadingOnlyMakesNothingAndMovesNothing) {
+// damaged one is set aside as the game would (reading as empty, saying where the copy is, making no fresh
+// store), and one another process holds is read all the same.
+TEST_F(PreferenceStoreTest, ReadingOnlyMakesNothingAndSetsADamagedFileAside) {
     engine::PreferenceStore store;
     const fs::path absent = dir / "not-yet" / "prefs.db";
     EXPECT_TRUE(store.OpenForReading(absent));
@@ -496,12 +501,15 @@ TEST_F(PreferenceStoreTest, ReadingOnlyMakesNothingAndMovesNothing) {
 
     { std::ofstream(file, std::ios::binary) << std::string(4096, 'x'); }
     engine::Log::ClearRecent();
-    EXPECT_FALSE(store.OpenForReading(file));
-    EXPECT_EQ(ErrorLines(), 1);
-    EXPECT_EQ(Bytes(file), std::string(4096, 'x'));
-    EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+    EXPECT_TRUE(store.OpenForReading(file));
+    EXPECT_TRUE(store.All().empty());
+    const fs::path aside = file.string() + ".corrupt-1";
+    EXPECT_EQ(store.damagedCopy(), aside);
+    EXPECT_EQ(Bytes(aside), std::string(4096, 'x'));
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_EQ(ErrorLines(), 1);
+    EXPECT_NE(engine::Log::Recent().back().text.find(aside.string()), std::string::npos);
 
-    fs::remove(file);
     Seed(file, {{"level_11_unlocked", 1}});
     OtherConnection other(file);
     ASSERT_TRUE(other.Exec("PRAGMA locking_mode=EXCLUSIVE"));
@@ -509,4 +517,215 @@ TEST_F(PreferenceStoreTest, ReadingOnlyMakesNothingAndMovesNothing) {
     ASSERT_TRUE(other.Exec("INSERT INTO prefs VALUES('sound', 0)")); // not committed: not read
     EXPECT_TRUE(store.OpenForReading(file));
     EXPECT_EQ(store.All(), (Pairs{{"level_11_unlocked", 1}}));
+}
+
+// Another process commits after this run read the store and before its writes are committed: each kind
+// of write meets what that process saved as it says, and the run goes on from what the file then holds.
+TEST_F(PreferenceStoreTest, WritesMeetWhatAnotherProcessSavedSinceTheyWereRead) {
+    // What a first run writes: the data start afresh unless another run has already done it.
+    const auto freshStart = [](engine::PreferenceStore& store) {
+        store.DeleteAllUnless("version", 2);
+        store.SetIntIfAbsent("level_11_stars", 0);
+        store.SetIntIfAbsent("level_12_unlocked", 0);
+        store.SetIntIfAbsent("sound", 1);
+        store.SetIntIfAbsent("version", 2);
+    };
+    struct Case {
+        const char* what;
+        Pairs before;      // what this run reads
+        std::string other; // what another process commits after that
+        std::function<void(engine::PreferenceStore&)> write;
+        Pairs after; // in the file and in the run, once committed
+    };
+    const Case cases[] = {
+        {"fewer stars than another run saved",
+         {{"level_11_stars", 0}},
+         "UPDATE prefs SET value = 3 WHERE key = 'level_11_stars'",
+         [](engine::PreferenceStore& store) { store.SetIntAtLeast("level_11_stars", 2); },
+         {{"level_11_stars", 3}}},
+        {"more stars than another run saved",
+         {{"level_11_stars", 0}},
+         "UPDATE prefs SET value = 2 WHERE key = 'level_11_stars'",
+         [](engine::PreferenceStore& store) { store.SetIntAtLeast("level_11_stars", 3); },
+         {{"level_11_stars", 3}}},
+        {"an unlock and a milestone another run has not written",
+         {{"sound", 1}},
+         "UPDATE prefs SET value = 0 WHERE key = 'sound'",
+         [](engine::PreferenceStore& store) {
+             store.SetIntAtLeast("level_12_unlocked", 1);
+             store.SetIntAtLeast("LevelOneFinished", 1);
+         },
+         {{"LevelOneFinished", 1}, {"level_12_unlocked", 1}, {"sound", 0}}},
+        {"a setting: the last writer wins",
+         {{"sound", 1}},
+         "UPDATE prefs SET value = 0 WHERE key = 'sound'",
+         [](engine::PreferenceStore& store) { store.SetInt("sound", 1); },
+         {{"sound", 1}}},
+        {"a fresh start after another run's fresh start and finish",
+         {},
+         "INSERT INTO prefs VALUES ('version', 2), ('sound', 0), ('level_11_stars', 3), "
+         "('level_12_unlocked', 1), ('LevelOneFinished', 1)",
+         freshStart,
+         {{"LevelOneFinished", 1},
+          {"level_11_stars", 3},
+          {"level_12_unlocked", 1},
+          {"sound", 0},
+          {"version", 2}}},
+        {"a fresh start over data of another version",
+         {{"version", 1}, {"level_11_stars", 3}},
+         "INSERT INTO prefs VALUES ('LevelOneFinished', 1)",
+         freshStart,
+         {{"level_11_stars", 0}, {"level_12_unlocked", 0}, {"sound", 1}, {"version", 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Seed(file, c.before);
+        engine::PreferenceStore store;
+        ASSERT_TRUE(store.Open(file, kNoWait));
+        OtherConnection other(file);
+        ASSERT_TRUE(other.Exec(c.other));
+        c.write(store);
+        store.Commit();
+        EXPECT_FALSE(store.hasPendingChanges());
+        EXPECT_EQ(Stored(file), c.after);
+        EXPECT_EQ(store.All(), c.after);
+    }
+}
+
+// Writes of one key waiting for the same commit are merged as the file would apply them; a write of
+// another kind keeps its place after them.
+TEST_F(PreferenceStoreTest, WaitingWritesOfOneKeyMergeAsTheFileWouldApplyThem) {
+    engine::PreferenceStore store;
+    store.SetIntAtLeast("level_11_stars", 3);
+    store.SetIntAtLeast("level_11_stars", 2);
+    EXPECT_EQ(store.GetInt("level_11_stars"), 3);
+    store.SetIntIfAbsent("ads", 1);
+    store.SetIntIfAbsent("ads", 5);
+    EXPECT_EQ(store.GetInt("ads"), 1);
+    store.SetInt("level_11_stars", 1);
+    EXPECT_EQ(store.GetInt("level_11_stars"), 1);
+    store.DeleteAllUnless("version", 2);
+    EXPECT_TRUE(store.All().empty());
+    store.SetIntIfAbsent("version", 2);
+    store.DeleteAllUnless("version", 2); // the version is there now: nothing to do
+    EXPECT_EQ(test::PendingWrites(store),
+              (std::vector<std::string>{"level_11_stars>=3", "ads=1 if absent", "level_11_stars=1",
+                                        "delete all unless version=2", "version=2 if absent"}));
+}
+
+// A store file of no bytes (what a first run on a full disk leaves) or a database without a table is an
+// empty store, to read and to write, and nothing is set aside.
+TEST_F(PreferenceStoreTest, AFileOfNoBytesOrWithoutATableIsAnEmptyStore) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"no bytes", [&] { std::ofstream(file, std::ios::binary).flush(); }},
+        {"a database without a table",
+         [&] { ASSERT_TRUE(OtherConnection(file).Exec("PRAGMA journal_mode=WAL")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool reading : {true, false}) {
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            c.make();
+            engine::Log::ClearRecent();
+            engine::PreferenceStore store;
+            EXPECT_TRUE(reading ? store.OpenForReading(file) : store.Open(file));
+            EXPECT_TRUE(store.All().empty());
+            EXPECT_TRUE(store.damagedCopy().empty());
+            EXPECT_EQ(ErrorLines(), 0);
+            if (!reading) {
+                store.SetInt("sound", 0);
+                store.Close();
+                EXPECT_FALSE(store.hasPendingChanges());
+                EXPECT_EQ(Stored(file), (Pairs{{"sound", 0}}));
+            }
+        }
+    }
+}
+
+// A real full disk (a small file system of the test's own): a first run on it, and a run whose disk
+// fills up after it has saved. Either keeps its changes, says once that saving fails, goes on trying, and
+// saves them once there is room; what was saved before stays.
+TEST_F(PreferenceStoreTest, AFullDiskKeepsTheChangesAndSavesThemOnceThereIsRoom) {
+    const fs::path disk = dir / "disk";
+    fs::create_directories(disk);
+    const std::string failed =
+        test::OnASmallDisk(disk, 256 * 1024, [&](const test::SmallDisk& small) -> std::string {
+            const fs::path fresh = disk / "fresh" / "prefs.db";
+            const fs::path used = disk / "used" / "prefs.db";
+            engine::PreferenceStore before;
+            before.Open(used, kNoWait);
+            before.SetInt("level_11_stars", 2);
+            before.Commit();
+            small.fill();
+
+            engine::PreferenceStore first;
+            engine::Log::ClearRecent();
+            first.Open(fresh, kNoWait);
+            first.SetInt("level_11_stars", 3);
+            before.SetInt("level_12_stars", 3);
+            for (int frame = 0; frame < 3 * engine::PreferenceStore::kReopenFrames; ++frame) {
+                first.Commit();
+                before.Commit();
+            }
+            for (engine::PreferenceStore* store : {&first, &before}) {
+                if (!store->hasPendingChanges() || !store->savingFails()) {
+                    return store->path().string() +
+                           ": the changes are not kept, or saving is not said to fail";
+                }
+            }
+            if (ErrorLines() != 2) {
+                return "not said once a store: " + std::to_string(ErrorLines()) + " error lines";
+            }
+            small.makeRoom();
+            for (int frame = 0; frame < engine::PreferenceStore::kReopenFrames; ++frame) {
+                first.Commit();
+                before.Commit();
+            }
+            for (engine::PreferenceStore* store : {&first, &before}) {
+                if (store->hasPendingChanges() || store->savingFails()) {
+                    return store->path().string() + ": not saved once there is room";
+                }
+            }
+            first.Close();
+            before.Close();
+            if (Stored(fresh) != Pairs{{"level_11_stars", 3}}) {
+                return "the first run's store does not hold its change";
+            }
+            if (Stored(used) != Pairs{{"level_11_stars", 2}, {"level_12_stars", 3}}) {
+                return "the used store does not hold what was saved and the change";
+            }
+            return "";
+        });
+    if (failed.rfind(test::kNoSmallDisk, 0) == 0) {
+        GTEST_SKIP() << failed;
+    }
+    EXPECT_EQ(failed, "");
+}
+
+// A store file that cannot even be read (here a folder stands in its place): nothing is loaded, the
+// run's changes are kept and saving is said to fail; once the file can be made they are saved.
+TEST_F(PreferenceStoreTest, AStoreThatCannotBeOpenedKeepsItsChangesUntilItCanBe) {
+    fs::create_directories(file);
+    engine::Log::ClearRecent();
+    engine::PreferenceStore store;
+    EXPECT_FALSE(store.Open(file, kNoWait));
+    EXPECT_EQ(store.state(), engine::PreferenceStore::State::MemoryOnly);
+    store.SetIntAtLeast("level_11_stars", 3);
+    CommitFrames(store, 2 * engine::PreferenceStore::kReopenFrames);
+    EXPECT_TRUE(store.hasPendingChanges());
+    EXPECT_TRUE(store.savingFails());
+    EXPECT_EQ(ErrorLines(), 1);
+
+    fs::remove(file);
+    CommitFrames(store, engine::PreferenceStore::kReopenFrames);
+    EXPECT_FALSE(store.hasPendingChanges());
+    EXPECT_FALSE(store.savingFails());
+    EXPECT_EQ(Stored(file), (Pairs{{"level_11_stars", 3}}));
 }

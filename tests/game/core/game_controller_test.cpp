@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "first_run_data.hpp"
+#include "pending_writes.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -65,15 +66,7 @@ protected:
         const auto all = store().All();
         return {all.begin(), all.end()};
     }
-    // The writes not yet committed, in order, as "key=value" or "delete all".
-    static Writes PendingWrites() {
-        Writes writes;
-        for (const engine::PreferenceStore::Change& c : store().pendingChanges()) {
-            using Kind = engine::PreferenceStore::Change::Kind;
-            writes.push_back(c.kind == Kind::Set ? c.key + "=" + std::to_string(c.value) : "delete all");
-        }
-        return writes;
-    }
+    static Writes PendingWrites() { return test::PendingWrites(store()); }
 
     GameController& CreateGameController() {
         return world.CreateObject("GameController").AddBehaviour<GameController>();
@@ -85,12 +78,13 @@ protected:
 TEST_F(GameControllerTest, AnEmptyStoreGetsTheDataOfAFirstRun) {
     CreateGameController();
 
-    Writes expected{"delete all"};
+    // Each write stands aside if another run has started the data afresh by the time it is committed.
+    Writes expected{"delete all unless version=2"};
     for (const char* code : kLevelCodes) {
-        expected.push_back(std::string("level_") + code + "_unlocked=0");
-        expected.push_back(std::string("level_") + code + "_stars=0");
+        expected.push_back(std::string("level_") + code + "_unlocked=0 if absent");
+        expected.push_back(std::string("level_") + code + "_stars=0 if absent");
     }
-    expected.insert(expected.end(), {"ads=1", "sound=1", "version=2"});
+    expected.insert(expected.end(), {"ads=1 if absent", "sound=1 if absent", "version=2 if absent"});
     EXPECT_EQ(PendingWrites(), expected);
     EXPECT_EQ(Stored(), FirstRunData());
     EXPECT_EQ(Stored().size(), 35u);
@@ -212,7 +206,7 @@ TEST_F(GameControllerTest, LevelKeysAreFormedFromActAndLevel) {
 TEST_F(GameControllerTest, TheSplashSceneCreatesOneGameControllerForTheWholeRun) {
     RegisterScenes(world);
     ASSERT_TRUE(world.LoadFirstScene());
-    EXPECT_EQ(PendingWrites().front(), "delete all");
+    EXPECT_EQ(PendingWrites().front(), "delete all unless version=2");
     world.Step(1.0f / 60.0f);
 
     // As with --scene Level23: the splash scene's persistent objects first, then the level.
