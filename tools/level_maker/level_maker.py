@@ -113,7 +113,8 @@ class Level:
         return self
 
     def spiky(self, x, y=None):
-        self.enemies.append((x, self.surface[x] if y is None else y, 1, False))
+        """A spiky enemy at a world x, which may fall between two tiles."""
+        self.enemies.append((x, self.surface[int(x)] if y is None else y, 1, False))
         return self
 
     def box(self, x, y):

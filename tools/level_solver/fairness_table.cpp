@@ -18,7 +18,7 @@ namespace solver {
 
 namespace {
 
-// What one level's child process sends back: the exact run, then one line per noise.
+// What one level's child process sends back (FiguresText writes it, Parse reads it):
 //   exact FINISHED STARS
 //   k RUNS FINISHED THREESTARS x x x ...
 struct LevelFigures {
@@ -31,22 +31,12 @@ struct LevelFigures {
 
 // The tutorial is played through the program's own flow with its whole script (the pop-ups are answered
 // by clicks); it counts as finished once completed, and has no stars.
-std::string MeasureTutorial(const engine::InputScript& script, const FairnessOptions& options) {
-    const ScriptTrial trial(options.content);
+// What one level's child process sends back: the exact run, then a line for each noise.
+std::string FiguresText(bool exactFinished, int exactStars, const std::vector<JitterRuns>& rows) {
     std::ostringstream out;
-    out << "exact " << (trial.Run(script).completed ? 1 : 0) << " 0\n";
-    for (const int k : options.noises) {
-        JitterRuns r;
-        r.k = k;
-        r.runs = options.runs;
-        for (int run = 0; run < options.runs; ++run) {
-            const ScriptOutcome o = trial.Run(JitteredScript(script, k, LevelSeed("TutorialScene"), run));
-            r.finished += o.completed ? 1 : 0;
-            if (!o.completed) {
-                r.failedAt.push_back(o.x);
-            }
-        }
-        out << r.k << ' ' << r.runs << ' ' << r.finished << " 0";
+    out << "exact " << (exactFinished ? 1 : 0) << ' ' << exactStars << '\n';
+    for (const JitterRuns& r : rows) {
+        out << r.k << ' ' << r.runs << ' ' << r.finished << ' ' << r.threeStars;
         for (const float x : r.failedAt) {
             out << ' ' << x;
         }
@@ -55,25 +45,25 @@ std::string MeasureTutorial(const engine::InputScript& script, const FairnessOpt
     return out.str();
 }
 
+// The tutorial is played through the program's own flow with its whole script (the pop-ups are answered
+// by clicks); it counts as finished once completed, and has no stars.
 std::string MeasureScript(const std::string& level, const engine::InputScript& script,
                           const FairnessOptions& options) {
+    std::vector<JitterRuns> rows;
     if (!game::LevelOfScene(level)) {
-        return MeasureTutorial(script, options);
+        const ScriptTrial trial(options.content);
+        for (const int k : options.noises) {
+            rows.push_back(PlayJittered(trial, script, k, options.runs, LevelSeed(level)));
+        }
+        return FiguresText(trial.Run(script).completed, 0, rows);
     }
     const engine::TouchPlan plan = engine::TouchPlan::FromScript(script, LevelTrial::kFrameSeconds);
     const LevelTrial trial(options.content, level);
-    const TrialOutcome exact = trial.Run(plan);
-    std::ostringstream out;
-    out << "exact " << (exact.finished() ? 1 : 0) << ' ' << exact.stars << '\n';
     for (const int k : options.noises) {
-        const JitterRuns r = PlayJittered(trial, plan, k, options.runs, LevelSeed(level));
-        out << r.k << ' ' << r.runs << ' ' << r.finished << ' ' << r.threeStars;
-        for (const float x : r.failedAt) {
-            out << ' ' << x;
-        }
-        out << '\n';
+        rows.push_back(PlayJittered(trial, plan, k, options.runs, LevelSeed(level)));
     }
-    return out.str();
+    const TrialOutcome exact = trial.Run(plan);
+    return FiguresText(exact.finished(), exact.stars, rows);
 }
 
 std::string Measure(const std::string& level, const FairnessOptions& options) {

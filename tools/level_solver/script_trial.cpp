@@ -69,4 +69,20 @@ engine::InputScript JitteredScript(const engine::InputScript& script, int k, std
     return out;
 }
 
+JitterRuns PlayJittered(const ScriptTrial& trial, const engine::InputScript& script, int k, int runs,
+                        std::uint32_t seed) {
+    JitterRuns out;
+    out.k = k;
+    out.runs = runs;
+    for (int run = 0; run < runs; ++run) {
+        const ScriptOutcome o = trial.Run(JitteredScript(script, k, seed, run));
+        if (o.completed) {
+            ++out.finished;
+        } else {
+            out.failedAt.push_back(o.x);
+        }
+    }
+    return out;
+}
+
 } // namespace solver

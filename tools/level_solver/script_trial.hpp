@@ -4,6 +4,8 @@
 // menu's Play and its pop-ups answered by clicks. The run is over once the tutorial has been completed
 // (the first level unlocked) or the frame limit is reached.
 
+#include "fairness.hpp"
+
 #include "engine/input/input_script.hpp"
 
 #include <cstdint>
@@ -32,5 +34,10 @@ private:
 // `script` with each touch's press and release moved as Jittered moves a plan's (taps become one-frame
 // touches); its clicks and keys stay where they are.
 engine::InputScript JitteredScript(const engine::InputScript& script, int k, std::uint32_t seed, int run);
+
+// `runs` plays of `script` jittered at k, as PlayJittered plays a level's plan; a run finishes when it
+// completes the tutorial (there are no stars).
+JitterRuns PlayJittered(const ScriptTrial& trial, const engine::InputScript& script, int k, int runs,
+                        std::uint32_t seed);
 
 } // namespace solver
