@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -87,6 +88,28 @@ TEST_P(LevelSolutionTest, FinishesWithThreeStarsAndUnlocksTheNextLevel) {
     fs::remove_all(dir);
 }
 
+// A frame time a little off 1/60 (a display that runs at 59.9999 Hz, or a rounded option) moves every
+// scripted event by up to a frame over a level: a fair solution still finishes, with its three stars.
+class LevelSolutionFrameTimeTest : public testing::TestWithParam<std::tuple<std::string, std::string>> {};
+
+TEST_P(LevelSolutionFrameTimeTest, FinishesWithThreeStarsAtAFrameTimeNear60Hz) {
+    const auto& [level, frameTime] = GetParam();
+    if (!fs::exists(SolutionsDir().parent_path() / (level + ".tmx"))) {
+        GTEST_SKIP() << level << " is not made yet";
+    }
+    const fs::path dir = test::FreshDir("frame_time_" + level);
+    const auto r =
+        test::RunWithReport(dir,
+                            {"--headless", "--scene", level, "--fixed-dt", frameTime, "--quit-after", "62",
+                             "--input", (SolutionsDir() / (level + ".input")).string()},
+                            "", 300);
+    ASSERT_EQ(r.program.exitCode, 0) << r.program.err;
+    EXPECT_EQ(ReportNumber(r.report, "level", "finished"), 1) << r.report;
+    EXPECT_EQ(ReportNumber(r.report, "level", "health"), 2) << r.report;
+    EXPECT_EQ(ReportNumber(r.report, "level", "stars"), 3) << r.report;
+    fs::remove_all(dir);
+}
+
 TEST(LevelSolutionsTest, EveryShippedLevelHasASolution) {
     const std::vector<std::string> solved = ShippedSolutions();
     std::error_code ec;
@@ -114,5 +137,13 @@ TEST(AutoplayTest, PlaysTheLevelsShippedSolution) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelSolutionTest, testing::ValuesIn(LevelNames()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelSolutionFrameTimeTest,
+                         testing::Combine(testing::ValuesIn(LevelNames()),
+                                          testing::Values("0.0166667", "0.01667")),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param) + "_" + std::get<1>(info.param);
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 } // namespace

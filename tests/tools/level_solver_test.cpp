@@ -4,6 +4,7 @@
 // replays to the same finish; and each touch's margin is measured. A second fixture level has a wall
 // passed only from a ledge at its foot, and Level 1-1's chimney shows that a climb is headway.
 
+#include "fairness.hpp"
 #include "level_solver.hpp"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,42 @@ TEST(LevelSolverTest, AClimbUpAChimneyOfWallJumpsIsHeadway) {
     EXPECT_GT(climbed.BestYFrom(foot.endFrame), foot.BestYFrom(foot.endFrame) + 2.0f);
     ASSERT_FALSE(climbed.wallSlideFrames.empty());
     EXPECT_GT(climbed.wallSlideFrames.back(), foot.endFrame);
+}
+
+// Solving a level again keeps the line in place where a person's slips finish it more often than the line
+// just found, and takes the new one where they do not, where the old one no longer finishes, or where it
+// takes fewer stars: a solve of an unchanged level never ships a less forgiving line, and a changed level
+// gets its new one. The lines are the fixture pit's jump, a hold pressed in the middle of the frames that
+// clear the pit and one pressed on the last of them.
+TEST(LevelSolverTest, ASolveKeepsTheLineInPlaceOnlyWhereSlipsFinishItMoreOften) {
+    const solver::LevelTrial trial = FixtureTrial();
+    constexpr int hold = 25;
+    const auto jump = [](int press) {
+        engine::TouchPlan plan;
+        plan.Add({press, press + hold});
+        return plan;
+    };
+    std::vector<int> clears;
+    for (int press = 170; press <= 230; ++press) {
+        if (trial.Run(jump(press)).finished()) {
+            clears.push_back(press);
+        }
+    }
+    ASSERT_GE(clears.size(), 10u);
+    const engine::TouchPlan middle = jump(clears[clears.size() / 2]);
+    const engine::TouchPlan edge = jump(clears.back());
+    const int stars = trial.Run(middle).stars;
+    ASSERT_EQ(trial.Run(edge).stars, stars);
+
+    constexpr int k = 3;
+    constexpr int runs = 12;
+    const std::uint32_t seed = solver::LevelSeed("fixture");
+    EXPECT_TRUE(solver::LineInPlaceIsSteadier(trial, middle, edge, stars, k, runs, seed));
+    EXPECT_FALSE(solver::LineInPlaceIsSteadier(trial, edge, middle, stars, k, runs, seed));
+    EXPECT_FALSE(solver::LineInPlaceIsSteadier(trial, middle, middle, stars, k, runs, seed)) << "a tie";
+    EXPECT_FALSE(solver::LineInPlaceIsSteadier(trial, {}, edge, stars, k, runs, seed)) << "dies in the pit";
+    EXPECT_FALSE(solver::LineInPlaceIsSteadier(trial, middle, edge, stars + 1, k, runs, seed))
+        << "fewer stars than the new line";
 }
 
 } // namespace

@@ -28,7 +28,7 @@ def level31():
     walker paces each plank: land on it for the stomp and the coins above, or time the jump to land behind
     it. First a wide plank with nobody on it, then walkers on planks that narrow, a pit with two planks
     whose walkers meet, and last the walker bridge: three planks climbing over one long pit. The pits are
-    sized for a plain hop on and a plain hop off, and after most planks the rest steps up a tile, where the
+    sized for a plain hop on and a plain hop off; twice the rest after a plank steps up a tile, where the
     runner stops for a moment and goes on in step however early or late it came down."""
     lv = Level('autumn').run(24)
     lv.coin_row(14, 3, 4)
@@ -60,7 +60,7 @@ def level31():
     rest(8)
     # The planks narrow; the walkers come from either side.
     bridge(2, 5, 3, walker=2, right=True)
-    rest(8, step=1)
+    rest(8)
     bridge(2, 5, 3, walker=2)
     rest(8)
     bridge(3, 4, 3, walker=1, right=True)
@@ -74,7 +74,7 @@ def level31():
     plank(lv, x + 9, g + 2, 4, walker=1, right=True)
     lv.coin_row(x + 3, g + 2, 3).coin_row(x + 10, g + 3, 2)
     lv.height(3)
-    rest(8, step=1)
+    rest(8)
     bridge(3, 4, 3, walker=2)
     rest(8)
     bridge(3, 4, 3, walker=1, right=True)

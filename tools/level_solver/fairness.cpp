@@ -77,4 +77,15 @@ std::uint32_t LevelSeed(const std::string& level) {
     return h;
 }
 
+bool LineInPlaceIsSteadier(const LevelTrial& trial, const engine::TouchPlan& inPlace,
+                           const engine::TouchPlan& found, int foundStars, int k, int runs,
+                           std::uint32_t seed) {
+    const TrialOutcome o = trial.Run(inPlace);
+    if (!o.finished() || o.stars < foundStars) {
+        return false;
+    }
+    return PlayJittered(trial, inPlace, k, runs, seed).finished >
+           PlayJittered(trial, found, k, runs, seed).finished;
+}
+
 } // namespace solver

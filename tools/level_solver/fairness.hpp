@@ -40,4 +40,12 @@ JitterRuns PlayJittered(const LevelTrial& trial, const engine::TouchPlan& plan, 
 // A seed made from a level's name, so that each level's runs differ but never change.
 std::uint32_t LevelSeed(const std::string& level);
 
+// Whether the line already in place should stay rather than give way to one just found (`found`, with the
+// stars it takes): it still finishes with as many stars, and more of its runs jittered at k finish. A
+// search cannot see which swing of the ground speed a run falls into, so solving an unchanged level again
+// may come back with a line whose slips drift out of step more often than the one before.
+bool LineInPlaceIsSteadier(const LevelTrial& trial, const engine::TouchPlan& inPlace,
+                           const engine::TouchPlan& found, int foundStars, int k, int runs,
+                           std::uint32_t seed);
+
 } // namespace solver

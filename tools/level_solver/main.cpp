@@ -11,6 +11,7 @@
 // LEVEL is a level scene name ("Level12"). Exit 0 when every level was solved (or the replay finished),
 // 1 when one was not, 2 on a bad command line.
 
+#include "fairness.hpp"
 #include "fairness_table.hpp"
 #include "jump_envelope.hpp"
 #include "level_solver.hpp"
@@ -115,6 +116,31 @@ int Replay(const fs::path& content, const std::string& level, const std::string&
         solver::PrintFairnessOf(level, *script, fair);
     }
     return o.finished() ? 0 : 1;
+}
+
+// Whether the solution already in `file` stays: it still finishes the level with the stars of the line just
+// found, and more of its runs with slips of up to three frames finish (the runs of the fairness table).
+bool LineInPlaceStays(const std::string& level, const solver::LevelTrial& trial, const fs::path& file,
+                      const solver::Solution& found, int runs) {
+    constexpr int noise = 3;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        return false;
+    }
+    std::string error;
+    const auto script = engine::InputScript::Load(file.string(), error);
+    if (!script) {
+        return false;
+    }
+    const engine::TouchPlan inPlace =
+        engine::TouchPlan::FromScript(*script, solver::LevelTrial::kFrameSeconds);
+    if (!solver::LineInPlaceIsSteadier(trial, inPlace, found.plan, found.outcome.stars, noise, runs,
+                                       solver::LevelSeed(level))) {
+        return false;
+    }
+    std::printf("%s: %s stays: slips of up to %d frames finish it more often than the line just found\n",
+                level.c_str(), file.c_str(), noise);
+    return true;
 }
 
 } // namespace
@@ -238,16 +264,19 @@ int main(int argc, char** argv) {
         if (margins) {
             PrintMargins(level, m);
         }
+        const fs::path file = outDir.empty() ? fs::path() : outDir / (level + ".input");
+        const bool stays = margins && !file.empty() && LineInPlaceStays(level, trial, file, best, fair.runs);
         if (margins) {
             std::string error;
-            const auto script = engine::InputScript::Parse(
-                best.plan.ToText(solver::LevelTrial::kFrameSeconds, level), level, error);
+            const auto script =
+                stays ? engine::InputScript::Load(file.string(), error)
+                      : engine::InputScript::Parse(best.plan.ToText(solver::LevelTrial::kFrameSeconds, level),
+                                                   level, error);
             fair.content = content;
             PrintFairnessOf(level, *script, fair);
         }
-        if (!outDir.empty()) {
+        if (!file.empty() && !stays) {
             fs::create_directories(outDir, ec);
-            const fs::path file = outDir / (level + ".input");
             std::ofstream(file) << best.plan.ToText(
                 solver::LevelTrial::kFrameSeconds,
                 level + " played by the level solver: " + std::to_string(o.stars) + " stars, " +
