@@ -44,12 +44,7 @@ def level31():
 
     def rest(n, step=0, coins=3):
         x = lv.x
-        if step:
-            lv.run(3)
-            lv.height(lv.y + step)
-            lv.run(n - 3)
-        else:
-            lv.run(n)
+        lv.run_up(n, step, n - 3)
         lv.coin_row(x + 1, lv.y, coins)
         return x
 
@@ -110,12 +105,7 @@ def level32():
         lv.coin_arc(x - 1, lv.y + 1, w + 2, rise=2.2)
         lv.height(lv.y - drop)
         x = lv.x
-        if step:
-            lv.run(landing - 6)
-            lv.height(lv.y + step)
-            lv.run(6)
-        else:
-            lv.run(landing)
+        lv.run_up(landing, step, 6)
         lv.coin_row(x, lv.y - step, 2)
         if spike is not None:
             lv.spiky(x + spike)
@@ -179,12 +169,7 @@ def level33():
         lv.pit(at + out)
         lv.height(g - drop)
         x = lv.x
-        if step:
-            lv.run(rest - 4)
-            lv.height(lv.y + step)
-            lv.run(4)
-        else:
-            lv.run(rest)
+        lv.run_up(rest, step, 4)
         lv.coin_row(x + 1, lv.y - step, 2)
         if spike is not None:
             lv.spiky(x + spike)

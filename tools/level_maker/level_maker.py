@@ -39,6 +39,14 @@ class Level:
         self.x += n
         return self
 
+    def run_up(self, n, step, last):
+        """n tiles of ground whose last `last` stand `step` higher: a step up that the runner runs into."""
+        if not step:
+            return self.run(n)
+        self.run(n - last)
+        self.height(self.y + step)
+        return self.run(last)
+
     def pit(self, n):
         self.x += n
         return self

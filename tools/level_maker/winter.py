@@ -136,6 +136,16 @@ def level42():
     return finish(lv, 42)
 
 
+def snow_rest(lv, banked):
+    """Flat snow for a checkpoint, and a bank on it where `banked`."""
+    x = lv.x
+    lv.run(5)
+    lv.coin_row(x + 1, lv.y, 3)
+    if banked:
+        bank(lv)
+        lv.run(1)
+
+
 def level43():
     """Winter 3: the frozen hills. Slopes up to snow ridges with gaps between them, ridge after ridge
     stepping down, and spiky enemies at the foot of the climbs and on the far ridges where the long jumps
@@ -183,24 +193,15 @@ def level43():
             lv.slope(3 - lv.y)
         lv.run(2)
 
-    def rest(banked=False):
-        """Flat snow for a checkpoint, and a bank on it."""
-        x = lv.x
-        lv.run(5)
-        lv.coin_row(x + 1, lv.y, 3)
-        if banked:
-            bank(lv)
-            lv.run(1)
-
     # Learn: a hill with a gap on its ridge.
     hills(2, [(3, None, 0, 3, None)], foot=False)
-    rest()
+    snow_rest(lv, False)
     # A spike at the foot; the ridges step down, over a wider gap first, and a spike on the last one.
     hills(3, [(4, None, -1, 3, 2), (3, None, -1, 3, 2)])
-    rest()
+    snow_rest(lv, False)
     # A plank in a wide gap.
     hills(2, [(7, (3, 2, 2), 0, 3, 2)])
-    rest()
+    snow_rest(lv, False)
     # The twist: a hollow between two ridges with a spike at its bottom.
     lv.slope(2)
     x = lv.x
@@ -217,12 +218,12 @@ def level43():
     lv.coin_row(x, lv.y, 2)
     lv.slope(-2)
     lv.run(1)
-    rest()
+    snow_rest(lv, False)
     # A tiny plank in a wide gap with a spike past the landing.
     hills(2, [(6, (2, 1, 1), 0, 3, 2)])
-    rest()
+    snow_rest(lv, False)
     hills(3, [(4, None, -1, 3, 2), (6, (2, 1, 1), 0, 3, 2)])
-    rest()
+    snow_rest(lv, False)
     # The finale: the high ridge, two slopes up and a step onto its top, one long jump off the top onto a
     # plank and down.
     x = lv.x
@@ -251,15 +252,6 @@ def level44():
     lv = Level('winter').run(24)
     lv.coin_row(14, 3, 4)
 
-    def rest(banked=True):
-        """Flat snow for a checkpoint, and a bank on it."""
-        x = lv.x
-        lv.run(5)
-        lv.coin_row(x + 1, lv.y, 3)
-        if banked:
-            bank(lv)
-            lv.run(1)
-
     # The roof and its walker, the plank, the hurdle, the spike.
     x = lv.x
     lv.run(10)
@@ -281,7 +273,7 @@ def level44():
     lv.run(5)
     lv.spiky(x + 3)
     lv.coin_row(x + 1, lv.y, 2)
-    rest()
+    snow_rest(lv, True)
     # The hills, and a walker on a plank over the gap between them.
     x = lv.x
     lv.run(3)
@@ -305,7 +297,7 @@ def level44():
     lv.coin_row(x, lv.y, 2)
     lv.slope(-1)
     lv.run(1)
-    rest()
+    snow_rest(lv, True)
     # A leaf stair, three planks over one pit, and a spike past it.
     x = lv.x
     lv.pit(19)
@@ -318,7 +310,7 @@ def level44():
     lv.run(5)
     lv.spiky(x + 3)
     lv.coin_row(x + 1, lv.y, 2)
-    rest(banked=False)
+    snow_rest(lv, False)
     # The stampede: three walkers, a hurdle and a pit.
     x = lv.x
     lv.run(10)
@@ -328,7 +320,7 @@ def level44():
     lv.obstacle(x + 8)
     lv.pit(4)
     lv.coin_arc(lv.x - 5, lv.y + 1, 6, rise=2.5)
-    rest()
+    snow_rest(lv, True)
     # A last hurdle and pit, and a spike past the landing.
     x = lv.x
     lv.run(6)
@@ -340,7 +332,7 @@ def level44():
     lv.run(5)
     lv.spiky(x + 2)
     lv.coin_row(x + 1, lv.y, 2)
-    rest(banked=False)
+    snow_rest(lv, False)
     # The finale: two steps down and two chimneys one on top of the other, their ledges the only way over
     # the last pit, and the long drop to the end.
     lv.height(2).run(2).height(1)

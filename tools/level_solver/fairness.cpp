@@ -51,19 +51,23 @@ engine::TouchPlan Jittered(const engine::TouchPlan& plan, int k, std::uint32_t s
     return moved;
 }
 
+void JitterRuns::Add(bool finishedIt, bool withThreeStars, float endX) {
+    ++runs;
+    if (!finishedIt) {
+        failedAt.push_back(endX);
+        return;
+    }
+    ++finished;
+    threeStars += withThreeStars ? 1 : 0;
+}
+
 JitterRuns PlayJittered(const LevelTrial& trial, const engine::TouchPlan& plan, int k, int runs,
                         std::uint32_t seed) {
     JitterRuns out;
     out.k = k;
-    out.runs = runs;
     for (int r = 0; r < runs; ++r) {
         const TrialOutcome o = trial.Run(Jittered(plan, k, seed, r));
-        if (o.finished()) {
-            ++out.finished;
-            out.threeStars += o.stars >= 3 ? 1 : 0;
-        } else {
-            out.failedAt.push_back(o.x);
-        }
+        out.Add(o.finished(), o.stars >= 3, o.x);
     }
     return out;
 }

@@ -21,6 +21,8 @@ struct JitterRuns {
     int threeStars = 0;
     std::vector<float> failedAt; // the x where each run that did not finish ended
 
+    // Counts one run in: whether it finished, with three stars, and where it ended.
+    void Add(bool finishedIt, bool withThreeStars, float endX);
     double FinishShare() const { return runs == 0 ? 0.0 : static_cast<double>(finished) / runs; }
     double ThreeStarShare() const { return runs == 0 ? 0.0 : static_cast<double>(threeStars) / runs; }
     // The places where most failing runs ended: whole units of x, most first, at most `count`.

@@ -2,6 +2,7 @@
 // `--input` file; prints per level whether it was solved, its stars, the time taken and the margins.
 //
 //   level-solver [--content-dir DIR] [--out-dir DIR] [--budget SECONDS] [--no-margins] LEVEL...
+//   (SECONDS for each level's whole solve, search and centring: 60 unless told)
 //   level-solver --replay FILE [--content-dir DIR] [--no-margins] LEVEL   (an input file: its outcome,
 //   margins)
 //   level-solver --fairness [--runs N] [--jitter K,K...] [--jobs J] [--solutions DIR] [LEVEL...]
@@ -31,6 +32,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// How long moving each touch to the middle of its windows takes at most on a long level (3-4's 21 touches
+// take about 9 s), kept free of the search within a solve's budget.
+constexpr double kCentringSeconds = 12.0;
 
 int Usage(const char* why) {
     std::fprintf(stderr,
@@ -239,7 +244,9 @@ int main(int argc, char** argv) {
         const solver::LevelTrial trial(content, level);
         solver::LevelSolver search(trial);
         const auto started = std::chrono::steady_clock::now();
-        const std::optional<solver::Solution> found = search.Solve(std::chrono::duration<double>(budget));
+        // The budget is the whole solve's: the search leaves the centring its share of it.
+        const double searching = margins ? std::max(budget - kCentringSeconds, budget / 2) : budget;
+        const std::optional<solver::Solution> found = search.Solve(std::chrono::duration<double>(searching));
         if (!found) {
             std::printf("%s: not solved in %.1f s (%d trials)\n", level.c_str(),
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),

@@ -73,14 +73,9 @@ JitterRuns PlayJittered(const ScriptTrial& trial, const engine::InputScript& scr
                         std::uint32_t seed) {
     JitterRuns out;
     out.k = k;
-    out.runs = runs;
     for (int run = 0; run < runs; ++run) {
         const ScriptOutcome o = trial.Run(JitteredScript(script, k, seed, run));
-        if (o.completed) {
-            ++out.finished;
-        } else {
-            out.failedAt.push_back(o.x);
-        }
+        out.Add(o.completed, false, o.x);
     }
     return out;
 }
