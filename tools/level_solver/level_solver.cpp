@@ -427,9 +427,12 @@ Slack LevelSolver::Probe(const Solution& solution, std::size_t i, bool press, in
         slack.open = room < kMarginProbe;
         return slack;
     }
+    // A side already roomy is found to within two frames: a frame more or less of it does not move the
+    // middle a person's touch is aimed at.
+    constexpr int kRoomy = 6;
     int good = 0;
     int bad = reach;
-    while (bad - good > 1) {
+    while (bad - good > (good >= kRoomy ? 2 : 1)) {
         const int mid = (good + bad) / 2;
         (passes(mid) ? good : bad) = mid;
     }
