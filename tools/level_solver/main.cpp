@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,29 +124,30 @@ int Replay(const fs::path& content, const std::string& level, const std::string&
     return o.finished() ? 0 : 1;
 }
 
-// Whether the solution already in `file` stays: it still finishes the level with the stars of the line just
-// found, and more of its runs with slips of up to three frames finish (the runs of the fairness table).
-bool LineInPlaceStays(const std::string& level, const solver::LevelTrial& trial, const fs::path& file,
-                      const solver::Solution& found, int runs) {
+// The solution already in `file`, where it stays: it still finishes the level with the stars of the line
+// just found, and more of its runs with slips of up to three frames finish (the runs of the fairness table).
+std::optional<engine::InputScript> LineInPlaceThatStays(const std::string& level,
+                                                        const solver::LevelTrial& trial, const fs::path& file,
+                                                        const solver::Solution& found, int runs) {
     constexpr int noise = 3;
     std::error_code ec;
     if (!fs::exists(file, ec)) {
-        return false;
+        return std::nullopt;
     }
     std::string error;
-    const auto script = engine::InputScript::Load(file.string(), error);
+    auto script = engine::InputScript::Load(file.string(), error);
     if (!script) {
-        return false;
+        return std::nullopt;
     }
     const engine::TouchPlan inPlace =
         engine::TouchPlan::FromScript(*script, solver::LevelTrial::kFrameSeconds);
     if (!solver::LineInPlaceIsSteadier(trial, inPlace, found.plan, found.outcome.stars, noise, runs,
                                        solver::LevelSeed(level))) {
-        return false;
+        return std::nullopt;
     }
     std::printf("%s: %s stays: slips of up to %d frames finish it more often than the line just found\n",
                 level.c_str(), file.c_str(), noise);
-    return true;
+    return script;
 }
 
 } // namespace
@@ -272,11 +274,13 @@ int main(int argc, char** argv) {
             PrintMargins(level, m);
         }
         const fs::path file = outDir.empty() ? fs::path() : outDir / (level + ".input");
-        const bool stays = margins && !file.empty() && LineInPlaceStays(level, trial, file, best, fair.runs);
+        const std::optional<engine::InputScript> stays =
+            margins && !file.empty() ? LineInPlaceThatStays(level, trial, file, best, fair.runs)
+                                     : std::nullopt;
         if (margins) {
             std::string error;
             const auto script =
-                stays ? engine::InputScript::Load(file.string(), error)
+                stays ? stays
                       : engine::InputScript::Parse(best.plan.ToText(solver::LevelTrial::kFrameSeconds, level),
                                                    level, error);
             fair.content = content;
