@@ -9,6 +9,16 @@ namespace engine {
 AudioDevice::AudioDevice(std::unique_ptr<Handles> handles, std::string name, bool loopback, int sampleRate)
     : handles_(std::move(handles)), name_(std::move(name)), loopback_(loopback), sampleRate_(sampleRate) {}
 
+std::unique_ptr<AudioDevice::Handles> AudioDevice::Handles::Adopt(ALCdevice* device,
+                                                                  const ALCint* attributes) {
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (context == nullptr) {
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return std::make_unique<Handles>(Handles{device, context});
+}
+
 AudioDevice::~AudioDevice() {
     if (alcGetCurrentContext() == handles_->context) {
         alcMakeContextCurrent(nullptr);

@@ -6,11 +6,17 @@
 
 #include <AL/alc.h>
 
+#include <memory>
+
 namespace engine {
 
 struct AudioDevice::Handles {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
+
+    // The handles of `device` with a new context on it made with `attributes` (zero-ended, or null for
+    // the defaults); none when the context cannot be made, and the device is then closed.
+    static std::unique_ptr<Handles> Adopt(ALCdevice* device, const ALCint* attributes);
 };
 
 } // namespace engine

@@ -40,15 +40,13 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenDefault() {
         return nullptr;
     }
     const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (context == nullptr) {
-        alcCloseDevice(device);
+    auto handles = Handles::Adopt(device, attributes);
+    if (!handles) {
         return nullptr;
     }
     ALCint frequency = 0;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
     const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    auto handles = std::make_unique<Handles>(Handles{device, context});
     return std::unique_ptr<AudioDevice>(
         new AudioDevice(std::move(handles), name != nullptr ? name : "default", false, frequency));
 }
@@ -75,12 +73,10 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, bool limi
         ALC_OUTPUT_LIMITER_SOFT, limiter ? ALC_TRUE : ALC_FALSE,
         0};
     // clang-format on
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (context == nullptr) {
-        alcCloseDevice(device);
+    auto handles = Handles::Adopt(device, attributes);
+    if (!handles) {
         return nullptr;
     }
-    auto handles = std::make_unique<Handles>(Handles{device, context});
     return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(handles), "loopback", true, sampleRate));
 }
 

@@ -15,14 +15,12 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenDefault() {
     if (device == nullptr) {
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (context == nullptr) {
-        alcCloseDevice(device);
+    auto handles = Handles::Adopt(device, nullptr);
+    if (!handles) {
         return nullptr;
     }
     ALCint frequency = 0;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
-    auto handles = std::make_unique<Handles>(Handles{device, context});
     return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(handles), "Web Audio", false, frequency));
 }
 
