@@ -506,8 +506,7 @@ void PreferenceStore::DeleteAllUnless(std::string_view key, std::int32_t value) 
     if (auto it = values_.find(key); it != values_.end() && it->second == value) {
         return;
     }
-    values_.clear();
-    pending_.push_back({Change::Kind::DeleteAllUnless, std::string(key), value});
+    AddChange(Change::Kind::DeleteAllUnless, key, value);
 }
 
 std::vector<std::pair<std::string, std::int32_t>> PreferenceStore::All() const {
