@@ -29,8 +29,6 @@ struct LevelFigures {
     std::string error;
 };
 
-// The tutorial is played through the program's own flow with its whole script (the pop-ups are answered
-// by clicks); it counts as finished once completed, and has no stars.
 // What one level's child process sends back: the exact run, then a line for each noise.
 std::string FiguresText(bool exactFinished, int exactStars, const std::vector<JitterRuns>& rows) {
     std::ostringstream out;
